@@ -1,0 +1,37 @@
+// The only way the battle rules reach the window system.
+#pragma once
+
+namespace vg {
+
+enum class NoticeStyle {
+    Ok,         // one OK button
+    OkTopmost,  // one OK button, above all other windows and brought to the foreground
+    YesNo,      // Yes and No buttons; used by the window's own Exit question, never by the rules
+};
+
+// One message for the player. `text` is a constant text or the state's messageBuffer; `caption`
+// is always a constant text. Both must stay valid until showNotice returns.
+struct Notice {
+    const char* text;
+    const char* caption;
+    NoticeStyle style;
+};
+
+class BattleView {
+public:
+    // Shows the notice as a modal box and returns once the player has dismissed it; true when the
+    // answer was Yes. The rules never look at the answer.
+    virtual bool showNotice(const Notice& notice) = 0;
+
+    // Draws the whole board into the off-screen buffer and marks the window for repainting.
+    virtual void redraw() = 0;
+
+    // Asks the main window to close. The rules make no further call on the view afterwards, and
+    // the window may already be gone when this returns.
+    virtual void close() = 0;
+
+protected:
+    ~BattleView() = default;
+};
+
+}  // namespace vg

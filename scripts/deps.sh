@@ -1,0 +1,29 @@
+# Sourced by the build scripts: installs the Debian packages a step needs when they are missing.
+# Usage: vg_require_packages pkg...
+
+vg_require_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null 2>&1 || {
+            echo "vellumgard: missing packages (${missing[*]}); install them as root" >&2
+            return 1
+        }
+        sudo=(sudo)
+    fi
+    echo "vellumgard: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q &&
+        "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Packages of the native build: compiler, CMake, GoogleTest/GoogleMock and Google Benchmark.
+VG_NATIVE_PACKAGES=(g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev)
