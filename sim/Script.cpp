@@ -141,7 +141,8 @@ std::optional<Command> parseCommand(const std::vector<std::string_view>& tokens,
 
 }  // namespace
 
-int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
+int runScript(std::istream& in, std::ostream& out, std::ostream& err,
+              const CommandObserver& afterCommand) {
     BattleState state;
     setUpScenario(state);
     PrintingView view(out);
@@ -172,6 +173,9 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
         case Command::Kind::State:
             writeStateDump(state, out);
             break;
+        }
+        if (afterCommand) {
+            afterCommand(state, view.closed);
         }
         if (view.closed) {
             break;

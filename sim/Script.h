@@ -2,6 +2,9 @@
 // be told. A tool for tests, replays and bug reports; the game itself reads nothing.
 #pragma once
 
+#include "BattleState.h"
+
+#include <functional>
 #include <iosfwd>
 
 namespace vg::sim {
@@ -16,6 +19,11 @@ constexpr int exitBadScript = 2;
 // Blank lines and lines starting with '#' are skipped. Events go to `out` as TAB-separated lines;
 // a bad line stops the run with "vellumgard-sim: line N: REASON" on `err` and exitBadScript.
 // The run ends with exitOk at the end of input or right after the battle closes the view.
-int runScript(std::istream& in, std::ostream& out, std::ostream& err);
+// `afterCommand`, when given, sees the state after every press and `state` command, and whether
+// the battle has closed the view.
+using CommandObserver = std::function<void(const BattleState& state, bool closed)>;
+
+int runScript(std::istream& in, std::ostream& out, std::ostream& err,
+              const CommandObserver& afterCommand = {});
 
 }  // namespace vg::sim

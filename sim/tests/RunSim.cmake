@@ -1,10 +1,10 @@
-# Runs vellumgard-sim with SCRIPT on standard input and checks its exit status (EXPECTED_STATUS,
+# Runs vellumgard-sim (SIM, with SIM_ARGS before it when SIM is a wrapper such as valgrind) with SCRIPT on standard input and checks its exit status (EXPECTED_STATUS,
 # default 0), its standard output against EXPECTED (when given) and its standard error against
 # EXPECTED_ERROR (when given; otherwise it must be empty).
 if(NOT DEFINED EXPECTED_STATUS)
   set(EXPECTED_STATUS 0)
 endif()
-execute_process(COMMAND "${SIM}" INPUT_FILE "${SCRIPT}"
+execute_process(COMMAND "${SIM}" ${SIM_ARGS} INPUT_FILE "${SCRIPT}"
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 if(NOT status EQUAL EXPECTED_STATUS)
   message(FATAL_ERROR "exit status ${status}, expected ${EXPECTED_STATUS}; stderr: ${err}")
