@@ -5,13 +5,13 @@
 #include "Scenario.h"
 #include "StateDump.h"
 
+#include <array>
 #include <charconv>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vg::sim {
 
@@ -57,10 +57,20 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::vector<std::string_view> splitTokens(std::string_view line) {
-    std::vector<std::string_view> tokens;
+// The first few tokens of a line; no command has more than three, so a fourth is only kept to
+// be reported.
+struct Tokens {
+    static constexpr std::size_t kept = 4;
+    std::array<std::string_view, kept> token;
+    std::size_t count = 0;
+
+    std::string_view operator[](std::size_t i) const { return token[i]; }
+};
+
+Tokens splitTokens(std::string_view line) {
+    Tokens tokens;
     std::size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && tokens.count < Tokens::kept) {
         while (i < line.size() && isBlank(line[i])) {
             ++i;
         }
@@ -69,7 +79,7 @@ std::vector<std::string_view> splitTokens(std::string_view line) {
             ++i;
         }
         if (i > start) {
-            tokens.push_back(line.substr(start, i - start));
+            tokens.token[tokens.count++] = line.substr(start, i - start);
         }
     }
     return tokens;
@@ -106,11 +116,10 @@ std::optional<std::int32_t> parseCoordinate(std::string_view token, std::string&
 }
 
 // Parses a line that is neither blank nor a comment.
-std::optional<Command> parseCommand(const std::vector<std::string_view>& tokens,
-                                    std::string& error) {
-    const std::string_view name = tokens.front();
+std::optional<Command> parseCommand(const Tokens& tokens, std::string& error) {
+    const std::string_view name = tokens[0];
     if (name == "state") {
-        if (tokens.size() != 1) {
+        if (tokens.count != 1) {
             error = "'state' takes no arguments, got '" + std::string(tokens[1]) + "'";
             return std::nullopt;
         }
@@ -120,11 +129,11 @@ std::optional<Command> parseCommand(const std::vector<std::string_view>& tokens,
         error = "unknown command '" + std::string(name) + "' (expected left, right or state)";
         return std::nullopt;
     }
-    if (tokens.size() < 3) {
+    if (tokens.count < 3) {
         error = "'" + std::string(name) + "' needs two coordinates X Y";
         return std::nullopt;
     }
-    if (tokens.size() > 3) {
+    if (tokens.count > 3) {
         error = "unexpected '" + std::string(tokens[3]) + "' after '" + std::string(name) + " X Y'";
         return std::nullopt;
     }
@@ -153,8 +162,8 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err,
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();  // scripts saved with Windows line ends
         }
-        const std::vector<std::string_view> tokens = splitTokens(line);
-        if (tokens.empty() || tokens.front().front() == '#') {
+        const Tokens tokens = splitTokens(line);
+        if (tokens.count == 0 || tokens[0].front() == '#') {
             continue;
         }
         const std::optional<Command> command = parseCommand(tokens, error);
