@@ -54,13 +54,16 @@ void walkToward(const Board& board, Unit& unit, std::int32_t toX, std::int32_t t
 void TargetList::collectTargets(const Board& board, std::int32_t actingId, const UnitTable& units) {
     std::size_t next = 0;
     for (std::int32_t x = 0; x < Board::playSize; ++x) {
+        const Cell* column = &board.cell(x, 0);
+        // Most squares are empty; only an occupied one needs a look at its unit.
+#pragma GCC unroll 12
         for (std::int32_t y = 0; y < Board::playSize; ++y) {
-            const std::int32_t o = board.cell(x, y).occupant;
-            if (o <= 0 || o == actingId || next == entries.size()) {
+            const std::int32_t o = column[y].occupant;
+            if (o <= 0) [[likely]] {
                 continue;
             }
             const Unit& unit = units.unit(o);
-            if (unit.isPlayer == 1 && unit.hp > 0) {
+            if (o != actingId && unit.isPlayer == 1 && unit.hp > 0 && next < entries.size()) {
                 entries[next++] = TargetEntry{x, y, o};
             }
         }
