@@ -175,4 +175,21 @@ struct BattleState {
     const Unit& unit(std::int32_t id) const { return units.unit(id); }
 };
 
+// The id of a unit of the given side (isPlayer 1 or 0) on one of the four squares next to unit
+// `unitId`, or 0. Neighbours are always examined right, left, below, above, and the first that
+// qualifies wins; a position off the board holds no unit.
+inline std::int32_t adjacentUnitOfSide(const BattleState& state, std::int32_t unitId,
+                                       std::uint8_t isPlayer) {
+    constexpr std::int32_t dx[4] = {1, -1, 0, 0};
+    constexpr std::int32_t dy[4] = {0, 0, 1, -1};
+    const Unit& unit = state.unit(unitId);
+    for (int i = 0; i < 4; ++i) {
+        const std::int32_t o = state.board.occupantAt(unit.x + dx[i], unit.y + dy[i]);
+        if (o > 0 && state.unit(o).isPlayer == isPlayer) {
+            return o;
+        }
+    }
+    return 0;
+}
+
 }  // namespace vg

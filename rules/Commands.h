@@ -31,4 +31,4 @@ void handleLeftClick(BattleState& state, BattleView& view, std::int32_t px, std:
 // Changes nothing in the state.
 void handleRightClick(BattleState& state, BattleView& view, std::int32_t px, std::int32_t py);
 
-} // namespace vg
+}  // namespace vg

@@ -17,4 +17,4 @@ std::int32_t findAdjacentPlayer(const BattleState& state, std::int32_t unitId);
 // player-side unit lives.
 std::int32_t playEnemyTurn(BattleState& state, BattleView& view);
 
-} // namespace vg
+}  // namespace vg

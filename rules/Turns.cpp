@@ -14,9 +14,12 @@ void markIfOnBoard(Board& board, std::int32_t x, std::int32_t y) {
 
 void clearRangeMarks(BattleState& state) {
     for (std::int32_t x = 0; x < Board::playSize; ++x) {
+        Cell* column = &state.board.cell(x, 0);
+        // Nearly every square is unmarked: looking before writing keeps the sweep to reads.
+#pragma GCC unroll 12
         for (std::int32_t y = 0; y < Board::playSize; ++y) {
-            Cell& cell = state.board.cell(x, y);
-            if (cell.occupant == 0) {
+            Cell& cell = column[y];
+            if (cell.inRange != 0 && cell.occupant == 0) [[unlikely]] {
                 cell.inRange = 0;
             }
         }

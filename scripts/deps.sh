@@ -27,3 +27,6 @@ vg_require_packages() {
 
 # Packages of the native build: compiler, CMake, GoogleTest/GoogleMock and Google Benchmark.
 VG_NATIVE_PACKAGES=(g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev)
+
+# Packages of the checks: valgrind, and clang with its sanitizer and libFuzzer runtimes.
+VG_CHECK_PACKAGES=(valgrind clang libclang-rt-14-dev)

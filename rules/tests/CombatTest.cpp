@@ -126,7 +126,7 @@ TEST(CounterAttack, AKilledDefenderStillStrikesBack) {
 }
 
 TEST(CounterAttack, NeverKillsTheAttacker) {
-    for (std::int32_t hp : {20, 10, 1}) {  // left at 0, -10 and -19
+    for (std::int32_t hp : {80, 70, 61, 1}) {  // left at 0, -10, -19 and -79
         Fixture f;
         f.place(6, 4, 4, false, {.hp = hp});
         f.place(3, 5, 4, true, {.defense = 10, .charge = 6}).counterAttack = 1;  // counter 80

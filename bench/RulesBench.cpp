@@ -1,0 +1,189 @@
+// Benchmarks of the rules with a view that does nothing: the work one press costs.
+#include "BattleView.h"
+#include "Combat.h"
+#include "Commands.h"
+#include "Scenario.h"
+#include "Script.h"
+#include "Turns.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vg;
+
+class SilentView final : public BattleView {
+public:
+    bool showNotice(const Notice&) override { return false; }
+    void redraw() override {}
+    void close() override { closed = true; }
+    bool closed = false;
+};
+
+// Discards everything written to it, so the sim's formatting is measured but not a device.
+class DiscardBuffer final : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+BattleState setUpBattle() {
+    BattleState state;
+    setUpScenario(state);
+    return state;
+}
+
+std::int32_t centre(std::int32_t square) {
+    return square * Board::squarePixels + Board::squarePixels / 2;
+}
+
+void clickOwnSquare(BattleState& state, BattleView& view) {
+    const Unit& unit = state.unit(state.currentUnit);
+    handleLeftClick(state, view, centre(unit.x), centre(unit.y));
+}
+
+// Times `work` on a fresh copy of `start` each iteration; the copy is not timed.
+template <typename Work>
+void timeOnCopies(benchmark::State& bench, const BattleState& start, Work work) {
+    for (auto _ : bench) {
+        BattleState state = start;
+        SilentView view;
+        const auto begin = std::chrono::steady_clock::now();
+        work(state, view);
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(state.currentUnit);
+        bench.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    }
+}
+
+// The battle as set up, with units 1 to 4 having waited: unit 5's wait hands the turn to the
+// eight computer-side units, which all play before unit 1 is current again.
+void BM_ClickThroughTheEnemyPhase(benchmark::State& bench) {
+    BattleState start = setUpBattle();
+    SilentView view;
+    for (int i = 0; i < 4; ++i) {
+        clickOwnSquare(start, view);
+    }
+    timeOnCopies(bench, start, [](BattleState& state, BattleView& v) { clickOwnSquare(state, v); });
+}
+BENCHMARK(BM_ClickThroughTheEnemyPhase)->UseManualTime();
+
+void BM_EndTurn(benchmark::State& bench) {
+    BattleState state = setUpBattle();
+    for (auto _ : bench) {
+        state.currentUnit = endTurn(state);
+        benchmark::DoNotOptimize(state.currentUnit);
+    }
+}
+BENCHMARK(BM_EndTurn);
+
+// Unit 1 attacks unit 6 placed next to it, with the skill the argument names.
+void BM_ResolveAttack(benchmark::State& bench) {
+    BattleState start = setUpBattle();
+    Unit& attacker = start.unit(1);
+    Unit& defender = start.unit(6);
+    start.board.cell(defender.x, defender.y).occupant = 0;
+    defender.x = 1;
+    defender.y = 9;
+    defender.anchorX = anchorOf(1);
+    defender.anchorY = anchorOf(9);
+    start.board.cell(1, 9).occupant = 6;
+    attacker.x = 0;
+    attacker.y = 9;
+    start.board.cell(0, 10).occupant = 0;
+    start.board.cell(0, 9).occupant = 1;
+    attacker.pushBack = 0;
+    switch (bench.range(0)) {
+    case 1:
+        attacker.statSap = 1;
+        break;
+    case 2:
+        attacker.regen = 1;
+        break;
+    case 3:
+        defender.counterAttack = 1;
+        break;
+    case 4:
+        attacker.pushBack = 1;
+        break;  // (2, 9) is free: the defender moves
+    case 5:
+        attacker.pushBack = 1;
+        start.board.cell(2, 9).occupant = 3;  // blocked: extra damage instead
+        break;
+    default:
+        break;
+    }
+    static const char* const labels[] = {"plain",         "statSap",  "regen",
+                                         "counterAttack", "pushBack", "pushBackBlocked"};
+    bench.SetLabel(labels[bench.range(0)]);
+    timeOnCopies(bench, start, [](BattleState& state, BattleView& v) {
+        benchmark::DoNotOptimize(resolveAttack(state, v, 1, 6));
+    });
+}
+BENCHMARK(BM_ResolveAttack)->DenseRange(0, 5)->UseManualTime();
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Press {
+    std::int32_t x, y;
+};
+
+// The won battle of the sim's tests, from the set-up to the victory, as left presses.
+void BM_WholeBattle(benchmark::State& bench) {
+    std::vector<Press> presses;
+    std::istringstream script(readFile(VG_BATTLES_DIR "/win.script"));
+    for (std::string word; script >> word;) {
+        if (word == "left") {
+            Press p{};
+            script >> p.x >> p.y;
+            presses.push_back(p);
+        } else {
+            std::getline(script, word);  // comments and what follows the end
+        }
+    }
+    const BattleState start = setUpBattle();
+    timeOnCopies(bench, start, [&](BattleState& state, SilentView& v) {
+        for (const Press& p : presses) {
+            handleLeftClick(state, v, p.x, p.y);
+            if (v.closed) {
+                break;
+            }
+        }
+    });
+    bench.counters["presses"] = static_cast<double>(presses.size());
+}
+BENCHMARK(BM_WholeBattle)->UseManualTime();
+
+// vellumgard-sim end to end on a long script held in memory: reading, playing, printing.
+void BM_SimLongScript(benchmark::State& bench) {
+    const std::string text = readFile(VG_BATTLES_DIR "/long.script");
+    std::int64_t commands = 0;
+    for (char c : text) {
+        commands += c == '\n' ? 1 : 0;
+    }
+    --commands;  // the first line is a comment
+    DiscardBuffer discard;
+    std::ostream out(&discard);
+    for (auto _ : bench) {
+        std::istringstream in(text);
+        benchmark::DoNotOptimize(sim::runScript(in, out, out));
+    }
+    bench.SetItemsProcessed(bench.iterations() * commands);
+}
+BENCHMARK(BM_SimLongScript)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,88 @@
+#include "StateDump.h"
+
+#include <charconv>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace vg {
+
+namespace {
+
+// Builds the dump in memory and hands it to the stream in one write: a tool that prints the state
+// after every press spends its time here otherwise.
+class Text {
+public:
+    Text() { text.reserve(2048); }
+
+    Text& operator<<(std::string_view s) {
+        text.append(s);
+        return *this;
+    }
+    Text& operator<<(char c) {
+        text.push_back(c);
+        return *this;
+    }
+    Text& operator<<(std::int32_t value) {
+        char digits[12];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        text.append(digits, result.ptr);
+        return *this;
+    }
+    void writeTo(std::ostream& out) const {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+
+private:
+    std::string text;
+};
+
+}  // namespace
+
+void writeStateDump(const BattleState& state, std::ostream& out) {
+    Text t;
+    t << "state\tcurrent=" << state.currentUnit << "\tplayers=" << state.playersAlive
+      << "\tenemies=" << state.enemiesAlive << "\tqueue=";
+    std::string_view separator;
+    for (std::int32_t id : state.turnQueue.ids()) {
+        t << separator << id;
+        separator = ",";
+    }
+    t << '\n';
+
+    for (std::int32_t id = 1; id <= UnitTable::lastId; ++id) {
+        const Unit& u = state.unit(id);
+        t << "unit\t" << id << "\thp=" << u.hp << "\tattack=" << u.attack
+          << "\tdefense=" << u.defense << "\tmovement=" << u.movement << "\tx=" << u.x
+          << "\ty=" << u.y << "\tanchorX=" << u.anchorX << "\tanchorY=" << u.anchorY
+          << "\tcharge=" << u.charge << '\n';
+    }
+
+    t << "marks\t";
+    separator = {};
+    for (std::int32_t x = 0; x < Board::playSize; ++x) {
+        for (std::int32_t y = 0; y < Board::playSize; ++y) {
+            if (state.board.cell(x, y).inRange != 0) {
+                t << separator << x << ',' << y;
+                separator = " ";
+            }
+        }
+    }
+    t << '\n';
+
+    t << "occupants\t";
+    separator = {};
+    for (std::int32_t x = 0; x < Board::size; ++x) {
+        for (std::int32_t y = 0; y < Board::size; ++y) {
+            const std::int32_t o = state.board.cell(x, y).occupant;
+            if (o != 0) {
+                t << separator << x << ',' << y << '=' << o;
+                separator = " ";
+            }
+        }
+    }
+    t << '\n';
+    t.writeTo(out);
+}
+
+}  // namespace vg

@@ -1,0 +1,29 @@
+// vellumgard-sim: plays a battle from a script of mouse presses and prints what the player would
+// be told. A tool for tests, replays and bug reports; the game itself reads nothing.
+#pragma once
+
+#include "BattleState.h"
+
+#include <functional>
+#include <iosfwd>
+
+namespace vg::sim {
+
+// Exit statuses of the tool.
+constexpr int exitOk = 0;
+constexpr int exitWriteFailed = 1;
+constexpr int exitBadScript = 2;
+
+// Sets up the built-in battle and plays the script on `in`, one command a line:
+//   left X Y | right X Y | state     (X and Y decimal, 0..719; blanks are spaces or tabs)
+// Blank lines and lines starting with '#' are skipped. Events go to `out` as TAB-separated lines;
+// a bad line stops the run with "vellumgard-sim: line N: REASON" on `err` and exitBadScript.
+// The run ends with exitOk at the end of input or right after the battle closes the view.
+// `afterCommand`, when given, sees the state after every press and `state` command, and whether
+// the battle has closed the view.
+using CommandObserver = std::function<void(const BattleState& state, bool closed)>;
+
+int runScript(std::istream& in, std::ostream& out, std::ostream& err,
+              const CommandObserver& afterCommand = {});
+
+}  // namespace vg::sim

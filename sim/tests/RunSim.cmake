@@ -1,0 +1,26 @@
+# Runs vellumgard-sim (SIM, with SIM_ARGS before it when SIM is a wrapper such as valgrind) with SCRIPT on standard input and checks its exit status (EXPECTED_STATUS,
+# default 0), its standard output against EXPECTED (when given) and its standard error against
+# EXPECTED_ERROR (when given; otherwise it must be empty).
+if(NOT DEFINED EXPECTED_STATUS)
+  set(EXPECTED_STATUS 0)
+endif()
+execute_process(COMMAND "${SIM}" ${SIM_ARGS} INPUT_FILE "${SCRIPT}"
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status EQUAL EXPECTED_STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECTED_STATUS}; stderr: ${err}")
+endif()
+if(DEFINED EXPECTED)
+  file(READ "${EXPECTED}" want)
+  if(NOT out STREQUAL want)
+    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/sim-actual.txt" "${out}")
+    message(FATAL_ERROR "output differs from ${EXPECTED}; see ${CMAKE_CURRENT_BINARY_DIR}/sim-actual.txt")
+  endif()
+endif()
+if(DEFINED EXPECTED_ERROR)
+  file(READ "${EXPECTED_ERROR}" wantErr)
+else()
+  set(wantErr "")
+endif()
+if(NOT err STREQUAL wantErr)
+  message(FATAL_ERROR "stderr differs: '${err}'")
+endif()

@@ -1,0 +1,227 @@
+#include "Soak.h"
+
+#include "BattleView.h"
+#include "Commands.h"
+#include "Invariants.h"
+#include "Scenario.h"
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+namespace vg::soak {
+
+namespace {
+
+constexpr std::int32_t areaPixels = Board::playSize * Board::squarePixels;
+
+// Counts what the rules tell the player and catches any call after the close request or any
+// notice the game does not have.
+class CheckingView final : public BattleView {
+public:
+    bool showNotice(const Notice& notice) override {
+        afterClose(notice.caption);
+        if (!knownCaption(notice.caption)) {
+            problem = std::string("unknown notice caption \"") + notice.caption + "\"";
+        }
+        won = won || std::string_view(notice.caption) == "VICTOLY";
+        lost = lost || std::string_view(notice.caption) == "YOU LOSE";
+        return false;
+    }
+    void redraw() override { afterClose("redraw"); }
+    void close() override {
+        afterClose("close");
+        closed = true;
+    }
+
+    bool closed = false;
+    bool won = false;
+    bool lost = false;
+    std::string problem;
+
+private:
+    void afterClose(std::string_view what) {
+        if (closed && problem.empty()) {
+            problem = "the view was called after close: " + std::string(what);
+        }
+    }
+    static bool knownCaption(std::string_view caption) {
+        for (std::string_view known :
+             {"NO", "Nope", "The Giving of the Health!", "BOO", "Notice of Death", "VICTOLY",
+              "YOU LOSE", "Unit Information", "Battle Ensues!", "Still More Battle Ensues!"}) {
+            if (caption == known) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+struct Press {
+    bool left;
+    std::int32_t px, py;
+};
+
+// Chooses the next press: mostly commands that move the battle on, with refusals, right presses
+// and presses anywhere mixed in.
+class PressChooser {
+public:
+    explicit PressChooser(std::uint64_t seed) : random(seed) {}
+
+    Press next(const BattleState& state) {
+        const Unit& current = state.unit(state.currentUnit);
+        collect(state, current);
+        const int roll = pick(100);
+        if (roll < 50 && !attacks.empty()) {
+            return onSquare(attacks);
+        }
+        if (roll < 40 && !engaging.empty()) {
+            return onSquare(engaging);
+        }
+        if (roll < 55 && !moves.empty()) {
+            return onSquare(moves);
+        }
+        if (roll < 63) {
+            return Press{true, centre(current.x), centre(current.y)};  // wait
+        }
+        if (roll < 68 && !friends.empty()) {
+            return onSquare(friends);
+        }
+        if (roll < 78 && !refusals.empty()) {
+            return onSquare(refusals);
+        }
+        return Press{roll >= 88, pick(areaPixels), pick(areaPixels)};  // anywhere, either button
+    }
+
+private:
+    using Squares = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+    void collect(const BattleState& state, const Unit& current) {
+        moves.clear();
+        engaging.clear();
+        attacks.clear();
+        friends.clear();
+        refusals.clear();
+        for (std::int32_t x = 0; x < Board::playSize; ++x) {
+            for (std::int32_t y = 0; y < Board::playSize; ++y) {
+                const Cell& cell = state.board.cell(x, y);
+                const std::int32_t o = cell.occupant;
+                if (o == 0 && cell.inRange != 0 && cell.passable != 0) {
+                    moves.push_back({x, y});
+                    if (nextToEnemy(state, x, y)) {
+                        engaging.push_back({x, y});
+                    }
+                } else if (o == 0) {
+                    refusals.push_back({x, y});
+                } else if (o == current.id) {
+                    continue;
+                } else if (state.unit(o).isPlayer != 0) {
+                    friends.push_back({x, y});
+                } else if (std::abs(x - current.x) + std::abs(y - current.y) == 1) {
+                    attacks.push_back({x, y});
+                } else {
+                    refusals.push_back({x, y});
+                }
+            }
+        }
+    }
+    static bool nextToEnemy(const BattleState& state, std::int32_t x, std::int32_t y) {
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const std::int32_t o = state.board.occupantAt(x + dx, y + dy);
+            if (o > 0 && state.unit(o).isPlayer == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::int32_t pick(std::int32_t bound) {
+        return static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(bound));
+    }
+    static std::int32_t centre(std::int32_t square) {
+        return square * Board::squarePixels + Board::squarePixels / 2;
+    }
+    Press onSquare(const Squares& squares) {
+        const auto& [x, y] =
+            squares[static_cast<std::size_t>(pick(static_cast<std::int32_t>(squares.size())))];
+        // Anywhere inside the square, edges included.
+        return Press{true, x * Board::squarePixels + pick(Board::squarePixels),
+                     y * Board::squarePixels + pick(Board::squarePixels)};
+    }
+
+    std::mt19937_64 random;
+    Squares moves, engaging, attacks, friends, refusals;  // the current unit's choices
+};
+
+// Battle i of a run gets its own well-mixed seed (splitmix64), so it can be replayed alone.
+std::uint64_t battleSeed(std::uint64_t seed, std::int64_t battle) {
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(battle + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
+Report run(const Settings& settings) {
+    Report report;
+    BattleState setUp;
+    setUpScenario(setUp);
+
+    for (std::int64_t battle = 0; battle < settings.battles; ++battle) {
+        BattleState state;
+        setUpScenario(state);
+        CheckingView view;
+        PressChooser chooser(battleSeed(settings.seed, battle));
+        std::ostringstream script;
+        script << "# soak seed " << settings.seed << ", battle " << battle << "\n";
+        bool failed = false;
+
+        std::int64_t command = 0;
+        for (; command < settings.commandCap && !view.closed; ++command) {
+            const Press press = chooser.next(state);
+            script << (press.left ? "left " : "right ") << press.px << ' ' << press.py << '\n';
+            if (press.left) {
+                handleLeftClick(state, view, press.px, press.py);
+            } else {
+                handleRightClick(state, view, press.px, press.py);
+            }
+            ++report.commands;
+
+            std::vector<std::string> problems = findViolations(state, setUp, !view.closed);
+            if (!view.problem.empty()) {
+                problems.push_back(view.problem);
+            }
+            if (!problems.empty()) {
+                ++report.violations;
+                if (report.firstFailure.empty()) {
+                    std::ostringstream failure;
+                    failure << "battle " << battle << ", after command " << command + 1 << ":\n";
+                    for (const std::string& p : problems) {
+                        failure << "  " << p << '\n';
+                    }
+                    failure << "replay with vellumgard-sim:\n" << script.str();
+                    report.firstFailure = failure.str();
+                }
+                failed = true;
+                break;
+            }
+        }
+
+        ++report.battles;
+        if (view.won) {
+            ++report.wins;
+        } else if (view.lost) {
+            ++report.losses;
+        } else if (!failed) {
+            ++report.unfinished;
+            if (report.firstUnfinished.empty()) {
+                report.firstUnfinished = script.str();
+            }
+        }
+    }
+    return report;
+}
+
+}  // namespace vg::soak

@@ -1,0 +1,31 @@
+// Random battles: thousands of games played with random but meaningful presses, the battle's
+// invariants checked after every command.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vg::soak {
+
+struct Settings {
+    std::uint64_t seed = 1;
+    std::int64_t battles = 1000;
+    std::int64_t commandCap = 3000;  // presses per battle before it counts as unfinished
+};
+
+struct Report {
+    std::int64_t battles = 0;
+    std::int64_t commands = 0;
+    std::int64_t wins = 0;
+    std::int64_t losses = 0;
+    std::int64_t unfinished = 0;
+    std::int64_t violations = 0;  // commands after which something did not hold
+    std::string firstFailure;     // what broke first, with a script that replays the battle
+    std::string firstUnfinished;  // the script of the first unfinished battle
+};
+
+// Plays settings.battles battles; battle i uses a generator seeded from (seed, i), so any battle
+// can be replayed alone.
+Report run(const Settings& settings);
+
+}  // namespace vg::soak

@@ -1,0 +1,65 @@
+// vellumgard-soak: plays many random battles and reports whether the rules ever contradicted
+// themselves.  Usage: vellumgard-soak [--seed N] [--battles N] [--cap N] [--show-unfinished]
+#include "Soak.h"
+
+#include <charconv>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+namespace {
+
+bool parseNumber(std::string_view text, auto& value) {
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return status == std::errc() && end == text.data() + text.size();
+}
+
+int usage(const char* problem) {
+    std::cerr
+        << "vellumgard-soak: " << problem
+        << "\nusage: vellumgard-soak [--seed N] [--battles N] [--cap N] [--show-unfinished]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vg::soak::Settings settings;
+    bool showUnfinished = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--show-unfinished") {
+            showUnfinished = true;
+            continue;
+        }
+        if (i + 1 == argc) {
+            return usage("missing value or unknown option");
+        }
+        const std::string_view value = argv[++i];
+        bool ok = false;
+        if (option == "--seed") {
+            ok = parseNumber(value, settings.seed);
+        } else if (option == "--battles") {
+            ok = parseNumber(value, settings.battles) && settings.battles >= 0;
+        } else if (option == "--cap") {
+            ok = parseNumber(value, settings.commandCap) && settings.commandCap > 0;
+        } else {
+            return usage("unknown option");
+        }
+        if (!ok) {
+            return usage("a value must be a non-negative decimal number");
+        }
+    }
+
+    const vg::soak::Report report = vg::soak::run(settings);
+    std::cout << "battles " << report.battles << "\ncommands " << report.commands << "\nwins "
+              << report.wins << "\nlosses " << report.losses << "\nunfinished " << report.unfinished
+              << "\nviolations " << report.violations << '\n';
+    if (!report.firstFailure.empty()) {
+        std::cout << "first violation: " << report.firstFailure;
+    }
+    if (showUnfinished && !report.firstUnfinished.empty()) {
+        std::cout << "first unfinished battle:\n" << report.firstUnfinished;
+    }
+    return report.violations == 0 ? 0 : 1;
+}
