@@ -7,7 +7,14 @@ namespace vg {
 namespace {
 
 std::string square(std::int32_t x, std::int32_t y) {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    // Built by appending: GCC 12's -Wrestrict misfires on "(" + std::string at -O2 (seen in the
+    // mingw-w64 build).
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ")";
+    return text;
 }
 
 std::string unitName(std::int32_t id) {
