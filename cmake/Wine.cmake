@@ -15,7 +15,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_BINARY_DIR}/wine-run.sh")
 add_test(NAME wine_session_end COMMAND "${PROJECT_SOURCE_DIR}/scripts/wine-session.sh" stop
                                        "${VG_WINE_SESSION}")
 set_tests_properties(wine_session_end PROPERTIES FIXTURES_CLEANUP wine_session)
-set(VG_WINE_TEST_PROPERTIES FIXTURES_REQUIRED wine_session)
+# A test that hangs (a message box nobody answers, a loop that does not end) fails after a minute.
+set(VG_WINE_TEST_PROPERTIES FIXTURES_REQUIRED wine_session TIMEOUT 60)
 
 # Discovery lists a test executable's tests by running it, and the first run of a new build
 # makes the prefix first.

@@ -23,7 +23,9 @@ shift 2
 prefix=$session/prefix
 export WINEPREFIX=$prefix
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=;mshtml="  # no Mono or Gecko installer dialogs in a new prefix
+# No Mono or Gecko installer dialogs in a new prefix, and no debugger for a program that crashes: it
+# ends with its exit code at once instead of waiting in winedbg.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
 
 xvfb_alive() {
     [ -f "$session/xvfb.pid" ] && kill -0 "$(cat "$session/xvfb.pid")" 2>/dev/null

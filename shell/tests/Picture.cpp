@@ -1,0 +1,104 @@
+#include "Picture.h"
+
+#include <cstring>
+#include <sstream>
+
+namespace shelltest {
+
+Snapshot::Snapshot(HDC source, int width, int height) : w(width), h(height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down, so that rows read in order
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC copy = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateDIBSection(copy, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ original = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* words = static_cast<const std::uint32_t*>(bits);
+    pixels.assign(words,
+                  words + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    SelectObject(copy, original);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+}
+
+COLORREF Snapshot::pixel(int x, int y) const {
+    const std::uint32_t rgb = pixels[static_cast<std::size_t>(y * w + x)];
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+ResourceImage::ResourceImage(const char* name) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC resource = FindResourceA(module, name, MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+    if (resource == nullptr) {
+        return;
+    }
+    const auto* data =
+        static_cast<const std::uint8_t*>(LockResource(LoadResource(module, resource)));
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, data, sizeof header);
+    if (header.biCompression != BI_RGB || (header.biBitCount != 8 && header.biBitCount != 24)) {
+        return;
+    }
+    w = header.biWidth;
+    const bool bottomUp = header.biHeight > 0;
+    h = bottomUp ? header.biHeight : -header.biHeight;
+    bpp = header.biBitCount;
+    const std::uint8_t* palette = data + header.biSize;
+    const std::size_t colours = bpp == 8 ? (header.biClrUsed != 0 ? header.biClrUsed : 256) : 0;
+    const std::uint8_t* bits = palette + colours * 4;
+    const std::size_t stride = ((static_cast<std::size_t>(w) * bpp + 31) / 32) * 4;
+
+    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row =
+            bits + stride * static_cast<std::size_t>(bottomUp ? h - 1 - y : y);
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* bgr = bpp == 8 ? palette + 4 * row[x] : row + 3 * x;
+            pixels[static_cast<std::size_t>(y * w + x)] = RGB(bgr[2], bgr[1], bgr[0]);
+        }
+    }
+}
+
+testing::AssertionResult squareShows(const Snapshot& picture, int x, int y, const char* name) {
+    const ResourceImage image{name};
+    if (!image.found()) {
+        return testing::AssertionFailure() << "no readable BITMAP resource " << name;
+    }
+    int wrong = 0;
+    int compared = 0;
+    std::ostringstream first;
+    for (int j = 0; j < image.height(); ++j) {
+        for (int i = 0; i < image.width(); ++i) {
+            const int px = x * 60 + i;
+            const int py = y * 60 + j;
+            if (px >= picture.width() || py >= picture.height()) {
+                continue;
+            }
+            ++compared;
+            const COLORREF seen = picture.pixel(px, py);
+            const COLORREF expected = image.pixel(i, j);
+            if (seen != expected && wrong++ == 0) {
+                first << std::hex << "first at (" << std::dec << i << ", " << j
+                      << ") of the square: 0x" << std::hex << seen << " where " << name << " has 0x"
+                      << expected;
+            }
+        }
+    }
+    if (compared == 0) {
+        return testing::AssertionFailure()
+               << "square (" << x << ", " << y << ") lies outside the " << picture.width() << " x "
+               << picture.height() << " picture";
+    }
+    if (wrong == 0) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "square (" << x << ", " << y << ") is not " << name
+                                       << ": " << wrong << " pixels differ, " << first.str();
+}
+
+}  // namespace shelltest

@@ -1,0 +1,125 @@
+// The picture in the back buffer, pixel for pixel against the tile images themselves.
+#include "BattleApp.h"
+#include "ShellFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace shelltest {
+namespace {
+
+struct SquareImage {
+    std::int32_t x;
+    std::int32_t y;
+    const char* image;
+};
+
+class PictureTest : public FrameTest {
+protected:
+    void expectSquares(std::initializer_list<SquareImage> squares) {
+        const Snapshot now = picture();
+        for (const SquareImage& square : squares) {
+            EXPECT_TRUE(squareShows(now, square.x, square.y, square.image));
+        }
+    }
+};
+
+TEST_F(PictureTest, FirstPictureShowsTheBattleAsSetUp) {
+    expectSquares({
+        {0, 10, "CHAR1SELECT"},  // unit 1, the current unit
+        {1, 10, "CHAR2"},
+        {2, 10, "CHAR3"},
+        {3, 10, "CHAR4"},
+        {4, 10, "CHAR5"},
+        {6, 0, "CHAR6"},
+        {7, 0, "CHAR7"},
+        {9, 1, "CHAR7"},
+        {8, 2, "CHAR7PATH"},    // unit 13 stands on Path
+        {0, 9, "GRASSSELECT"},  // the two first range marks
+        {1, 9, "GRASSSELECT"},
+        {0, 0, "MOUNTAIN"},
+        {4, 3, "TREE"},
+        {3, 2, "PATHH"},
+        {0, 5, "WATER"},
+        {2, 5, "BRIDGE"},
+        // Plain Grass squares show the fill, untouched by the oversized copies of the squares to
+        // their left and above: Tree and Path, a mark, a unit.
+        {6, 3, "GRASS"},
+        {2, 9, "GRASS"},
+        {5, 10, "GRASS"},
+    });
+}
+
+TEST_F(PictureTest, MarksShowOnGrassTreePathAndBridgeOnlyAndUnknownTerrainShowsTheFill) {
+    for (const auto& [x, y] : {std::pair{5, 0}, {4, 3}, {3, 2}, {2, 5}, {0, 0}, {0, 5}}) {
+        state.board.cell(x, y).inRange = 1;
+    }
+    state.board.cell(7, 3).terrain = static_cast<vg::Terrain>(9);
+    state.board.cell(7, 3).inRange = 1;
+    frame->redraw();
+
+    expectSquares({
+        {5, 0, "GRASSSELECT"},
+        {4, 3, "TREEHLT"},  // each rule on its own: the plain image, then the highlight over it
+        {3, 2, "PATHHHLT"},
+        {2, 5, "BRIDGEHLT"},
+        {0, 0, "MOUNTAIN"},  // a mark on Mountain or Water does not show
+        {0, 5, "WATER"},
+        {7, 3, "GRASS"},  // no rule for it: the fill
+    });
+}
+
+TEST_F(PictureTest, UnitsShowTheirGroundExceptTheCurrentPlayerUnitWhichShowsItsMarker) {
+    moveUnit(state, 1, 4, 3);            // the current unit, on Tree
+    moveUnit(state, 2, 4, 7);            // Tree
+    moveUnit(state, 3, 6, 5);            // Bridge
+    moveUnit(state, 4, 5, 7);            // Path
+    moveUnit(state, 5, 0, 0);            // Mountain
+    moveUnit(state, 6, 3, 2);            // Path
+    moveUnit(state, 9, 2, 5);            // Bridge
+    state.board.cell(4, 7).inRange = 1;  // the unit hides the mark of its square
+    frame->redraw();
+
+    expectSquares({
+        {4, 3, "CHAR1SELECT"},
+        {4, 7, "CHAR2TREE"},
+        {6, 5, "CHAR3BRIDGE"},
+        {5, 7, "CHAR4PATH"},
+        {0, 0, "CHAR5"},
+        {3, 2, "CHAR6PATH"},
+        {2, 5, "CHAR7BRIDGE"},
+    });
+
+    // During the computer's turns no unit wears the marker.
+    state.currentUnit = 6;
+    frame->redraw();
+    expectSquares({{4, 3, "CHAR1TREE"}, {3, 2, "CHAR6PATH"}});
+}
+
+TEST_F(PictureTest, DeadUnitIsNoLongerDrawn) {
+    killUnit(state, 2);
+    killUnit(state, 13);
+    frame->redraw();
+    expectSquares({{1, 10, "GRASS"}, {8, 2, "PATHH"}});
+}
+
+// Shown by InitInstance, the window has had its first paint, which copied the back buffer.
+TEST(Paint, CopiesTheBackBufferToTheWindow) {
+    vg::BattleState state;
+    BattleApp app{state};
+    app.showCommand = SW_SHOWNOACTIVATE;
+    ASSERT_TRUE(app.InitInstance());
+    auto& frame = static_cast<BattleFrame&>(*app.mainWindow);
+    HWND window = frame.handle();
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "UpdateWindow painted at once";
+
+    HDC windowDC = GetDC(window);
+    const Snapshot shown{windowDC, 600, 600};
+    ReleaseDC(window, windowDC);
+    EXPECT_TRUE(squareShows(shown, 0, 9, "GRASSSELECT"));
+    EXPECT_TRUE(squareShows(shown, 4, 3, "TREE"));
+    DestroyWindow(window);
+}
+
+}  // namespace
+}  // namespace shelltest
