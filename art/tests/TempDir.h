@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,7 +21,8 @@ public:
         for (char& c : name) {
             c = std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
         }
-        dir = std::filesystem::path(::testing::TempDir()) / name;
+        // The process id keeps two test runs of separate checkouts apart.
+        dir = std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
