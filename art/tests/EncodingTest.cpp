@@ -108,7 +108,7 @@ TEST_P(BmpRejects, NamingWhatIsWrong) {
     if (c.at < bytes.size()) {
         std::copy(c.replacement.begin(), c.replacement.end(), bytes.begin() + c.at);
     } else {
-        bytes.resize(bytes.size() - 4);
+        bytes.erase(bytes.end() - 4, bytes.end());
         bytes[2] = static_cast<std::uint8_t>(bytes.size() & 0xFF);  // keep the size field true
         bytes[3] = static_cast<std::uint8_t>(bytes.size() >> 8);
     }

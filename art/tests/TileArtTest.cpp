@@ -86,7 +86,8 @@ TEST_F(TinySources, FigureIsCentredByItsOpaquePixelsOnTheArtPixelGrid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grid);
         dir.write("char2.txt", std::string("scale 2\ncolour k 5 5 5\ngrid\n") + c.grid);
-        const Image& image = makeTileSet(dir.path()).image("CHAR2");
+        const TileSet tiles = makeTileSet(dir.path());
+        const Image& image = tiles.image("CHAR2");
         EXPECT_EQ(image.at(c.left, c.top), figure);
         EXPECT_EQ(image.at(c.left - 1, c.top), grass);
         EXPECT_EQ(image.at(c.left, c.top - 1), grass);
