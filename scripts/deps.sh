@@ -30,3 +30,11 @@ VG_NATIVE_PACKAGES=(g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev)
 
 # Packages of the checks: valgrind, and clang with its sanitizer and libFuzzer runtimes.
 VG_CHECK_PACKAGES=(valgrind clang libclang-rt-14-dev)
+
+# Packages of the Windows build, its tests and the run command: the mingw-w64 cross compiler
+# (posix threads variant), the GoogleTest sources it compiles, Wine with its fonts to run the
+# executables on Linux, and Xvfb as the display of the tests where there is none.
+VG_WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine xvfb)
+
+# Packages of the README's screenshot: xdotool waits for the window, ImageMagick's import takes it.
+VG_SCREENSHOT_PACKAGES=(xdotool imagemagick)

@@ -3,11 +3,13 @@
 #   native    the rules, tools and their tests, the bounded random-battle soak, valgrind on the sim
 #   sanitize  the same tests built with AddressSanitizer and UBSan
 #   fuzz      a short libFuzzer run over the sim's script reader (VG_FUZZ_SECONDS, default 30)
+#   windows   the game cross-built for Windows, and its framework and shell tests run through
+#             Wine (on an Xvfb of their own when no display is set)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
-vg_require_packages "${VG_NATIVE_PACKAGES[@]}" "${VG_CHECK_PACKAGES[@]}"
+vg_require_packages "${VG_NATIVE_PACKAGES[@]}" "${VG_CHECK_PACKAGES[@]}" "${VG_WINDOWS_PACKAGES[@]}"
 
 run_preset() {
     echo "=== $1 ==="
@@ -19,3 +21,13 @@ run_preset() {
 run_preset native
 run_preset sanitize
 run_preset fuzz -DVG_FUZZ_SECONDS="${VG_FUZZ_SECONDS:-30}"
+
+# The Windows tests share one Wine session (prefix, display, wineserver). Starting it here makes a
+# new prefix once, before the tests, and the trap ends the session however ctest ends.
+echo "=== windows ==="
+cmake --preset windows
+cmake --build --preset windows
+wine_session=build/windows/wine
+trap 'scripts/wine-session.sh stop "$wine_session"' EXIT
+scripts/wine-session.sh start "$wine_session"
+ctest --preset windows

@@ -21,11 +21,8 @@ session=$(realpath -m "$2")  # Wine takes only absolute prefix paths
 shift 2
 
 prefix=$session/prefix
-export WINEPREFIX=$prefix
-export WINEDEBUG=-all
-# No Mono or Gecko installer dialogs in a new prefix, and no debugger for a program that crashes: it
-# ends with its exit code at once instead of waiting in winedbg.
-export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
+source "$(dirname "$0")/wine.sh"
+vg_wine_env "$prefix"
 
 xvfb_alive() {
     [ -f "$session/xvfb.pid" ] && kill -0 "$(cat "$session/xvfb.pid")" 2>/dev/null
@@ -54,17 +51,6 @@ start_xvfb() {
     echo ":$(tr -d '[:space:]' <"$session/display-number")" >"$session/display"
 }
 
-make_prefix() {
-    echo "wine-session: making the Wine prefix $prefix (once, about 15 s)" >&2
-    wineboot -i >/dev/null 2>&1 9>&-
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 9>&-
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f \
-        >/dev/null 2>&1 9>&-
-    # The desktop already running was made before the keys; the next one reads them.
-    wineserver -w
-    touch "$prefix/.vellumgard-ready"
-}
-
 start_session() {
     mkdir -p "$session"
     exec 9>"$session/lock"
@@ -79,7 +65,7 @@ start_session() {
     fi
     DISPLAY=$(cat "$session/display")
     export DISPLAY
-    [ -f "$prefix/.vellumgard-ready" ] || make_prefix
+    vg_wine_make_prefix 1280x1024 9>&-
     # One wineserver for the whole session rather than one per test, and its service processes
     # started now: they keep the standard error of the process that starts them for as long as
     # the server runs, and a test's would keep ctest waiting for its end.

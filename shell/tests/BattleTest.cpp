@@ -1,0 +1,90 @@
+// Whole battles through the real window: the scripted presses of the sim's won and lost battles,
+// each posted to the main window as a button press, must show exactly the notices the sim
+// expects, in order, and end the program with the last one.
+#include "BattleApp.h"
+#include "ShellFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+namespace shelltest {
+namespace {
+
+using platform::test::BoxCatcher;
+using platform::test::CaughtBox;
+
+struct Box {
+    std::string caption;
+    std::string text;
+    bool operator==(const Box&) const = default;
+    friend void PrintTo(const Box& box, std::ostream* out) {
+        *out << "\"" << box.caption << "\": \"" << box.text << "\"";
+    }
+};
+
+std::ifstream openBattleFile(const std::string& name) {
+    // The test runs under Wine, where drive Z: is the build machine's root directory.
+    std::ifstream file{std::string("Z:") + VG_BATTLES_DIR + "/" + name};
+    EXPECT_TRUE(file.is_open()) << "cannot read " << VG_BATTLES_DIR << "/" << name;
+    return file;
+}
+
+// The notices of a sim transcript: lines "notice<TAB>STYLE<TAB>CAPTION<TAB>TEXT".
+std::vector<Box> expectedNotices(const std::string& name) {
+    std::ifstream file = openBattleFile(name);
+    std::vector<Box> notices;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind("notice\t", 0) != 0) {
+            continue;
+        }
+        const std::size_t caption = line.find('\t', 7) + 1;
+        const std::size_t text = line.find('\t', caption) + 1;
+        notices.push_back({line.substr(caption, text - caption - 1), line.substr(text)});
+    }
+    return notices;
+}
+
+class WholeBattle : public testing::TestWithParam<const char*> {};
+
+TEST_P(WholeBattle, ShowsTheSimsNoticesInOrderAndEndsTheProgram) {
+    vg::BattleState state;
+    BattleApp app{state};
+    app.showCommand = SW_HIDE;
+    ASSERT_TRUE(app.InitInstance());
+    HWND window = app.mainWindow->handle();
+    BoxCatcher catcher;
+
+    std::ifstream script = openBattleFile(std::string(GetParam()) + ".script");
+    std::string command;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::string line;
+    while (std::getline(script, line) && IsWindow(window)) {
+        std::istringstream words{line};
+        if (!(words >> command >> x >> y) || (command != "left" && command != "right")) {
+            continue;  // comments, blank lines, the sim's own "state"
+        }
+        // One press at a time, as a person makes them: the next only once this one is done.
+        PostMessageW(window, command == "left" ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0,
+                     MAKELPARAM(x, y));
+        platform::test::pumpMessages();
+    }
+
+    std::vector<Box> shown;
+    for (const CaughtBox& box : catcher.boxes) {
+        shown.push_back({box.caption, box.text});
+    }
+    EXPECT_EQ(shown, expectedNotices(std::string(GetParam()) + ".expected"));
+    EXPECT_FALSE(IsWindow(window)) << "the last notice closes the window";
+    platform::test::Deadline deadline{10000};
+    EXPECT_EQ(app.run(), 0);  // the quit message is waiting
+    EXPECT_FALSE(deadline.expired());
+}
+
+INSTANTIATE_TEST_SUITE_P(Battles, WholeBattle, testing::Values("win", "lose"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace shelltest
