@@ -95,7 +95,13 @@ run)
     else
         start_session
     fi
-    exec wine "$@"
+    status=0
+    wine "$@" || status=$?
+    if [ $status -ne 0 ]; then
+        # Says which program failed how, also when it printed nothing (a crash before main).
+        echo "wine-session: $1 ended with status $status" >&2
+    fi
+    exit $status
     ;;
 start) start_session ;;
 stop) stop_session ;;
