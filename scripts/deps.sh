@@ -22,7 +22,7 @@ vg_require_packages() {
     echo "vellumgard: installing ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     "${sudo[@]}" apt-get update -q &&
-        "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+        "${sudo[@]}" apt-get install -y -q "${missing[@]}"
 }
 
 # Packages of the native build: compiler, CMake, GoogleTest/GoogleMock and Google Benchmark.
