@@ -13,7 +13,6 @@ cmake --build --preset windows --target vellumgard
 session=$PWD/build/windows/wine-screenshot
 out=docs/screenshot.png
 trap 'scripts/wine-session.sh stop "$session"' EXIT
-unset DISPLAY
 
 unset DISPLAY  # always the session's own Xvfb
 scripts/wine-session.sh start "$session"
