@@ -11,7 +11,31 @@ Bitmap::~Bitmap() {
 }
 
 Bitmap Bitmap::load(const char* name) {
-    return Bitmap{LoadBitmapW(GetModuleHandleW(nullptr), widen(name).c_str())};
+    // The system reads the resource (header, palette, rows) into a DIB section of its own format;
+    // GetDIBits then hands its colours over into the 32 bpp one.
+    const Bitmap resource{static_cast<HBITMAP>(LoadImageW(
+        GetModuleHandleW(nullptr), widen(name).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))};
+    const SIZE size = resource.size();
+    if (size.cx == 0 || size.cy == 0) {
+        return Bitmap{};
+    }
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = size.cx;
+    format.bmiHeader.biHeight = size.cy;  // bottom-up, as the resources are
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    Bitmap converted{CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0)};
+    if (converted.bitmap == nullptr) {
+        return Bitmap{};
+    }
+    HDC screen = GetDC(nullptr);
+    const int rows = GetDIBits(screen, resource.bitmap, 0, static_cast<UINT>(size.cy), bits,
+                               &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return rows == size.cy ? std::move(converted) : Bitmap{};
 }
 
 Bitmap Bitmap::compatibleWith(HDC dc, int width, int height) {

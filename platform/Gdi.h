@@ -19,8 +19,14 @@ public:
     }
     ~Bitmap();
 
-    // The BITMAP resource `name` of the executable (the lookup ignores case), as a bitmap
-    // compatible with the display; empty when there is no such resource.
+    // The BITMAP resource `name` of the executable (the lookup ignores case), as a 32 bpp DIB
+    // section holding the resource's colours exactly; empty when there is no such resource.
+    //
+    // Not the device-dependent bitmap that LoadBitmap makes: under Wine each selection of one
+    // into a device context asks the display's format of the wineserver, which costs about a
+    // hundred times as much as copying a tile. And 32 bpp rather than the resource's own 8 bpp
+    // with a palette: that is the format of the back buffer on today's displays, so a copy moves
+    // pixels without converting them.
     static Bitmap load(const char* name);
 
     // A bitmap of `width` x `height` pixels in the format of the device context `dc`.
