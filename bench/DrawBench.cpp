@@ -3,6 +3,11 @@
 // timed call by call, in alternating blocks so that a change in the machine's load falls on both
 // alike, and compared by their medians.
 //
+// Alongside, in the same blocks, the parts a drawBoard is made of, each on its own: the grass fill
+// of the client area, the selection of one image into a tile surface, one image's copy, and the
+// invalidation of the window. They are made as loadArt makes its own and tell where the time of
+// a picture goes.
+//
 //   draw-bench [--calls N]      N calls of each (default 4000)
 //
 // Prints one figure a line, its name and its value separated by a TAB.
@@ -12,11 +17,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
 
 constexpr int boardPixels = 720;  // 12 squares of 60
+constexpr int tileRequest = 80;   // what the renderer asks of each 60 x 60 image
 constexpr int blockCalls = 50;
 constexpr int warmUpCalls = 20;  // page in the buffers and the art before anything is timed
 
@@ -34,12 +41,35 @@ bool parseCalls(int argc, char** argv, int& calls) {
     return true;
 }
 
+struct Case {
+    const char* name;
+    std::function<void()> work;
+    std::vector<double> samples;  // microseconds, one a call
+};
+
 // GDI may batch calls on Windows: flushing inside the timed span makes each call's work count.
-template <typename Work> double timeOne(Work work) {
+double timeOne(const std::function<void()>& work) {
     const double begin = bench::nowMicroseconds();
     work();
     GdiFlush();
     return bench::nowMicroseconds() - begin;
+}
+
+void run(std::vector<Case>& cases, int calls) {
+    for (Case& c : cases) {
+        for (int i = 0; i < warmUpCalls; ++i) {
+            timeOne(c.work);
+        }
+        c.samples.reserve(static_cast<std::size_t>(calls));
+    }
+    for (int done = 0; done < calls; done += blockCalls) {
+        const int block = std::min(blockCalls, calls - done);
+        for (Case& c : cases) {
+            for (int i = 0; i < block; ++i) {
+                c.samples.push_back(timeOne(c.work));
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -63,8 +93,7 @@ int main(int argc, char** argv) {
     frame->showWindow(SW_SHOWNOACTIVATE);
     frame->updateWindow();
 
-    std::vector<double> draws;
-    std::vector<double> copies;
+    std::vector<Case> cases;
     {
         // The baseline's surfaces are made like the back buffer: compatible with the window's
         // device context.
@@ -78,30 +107,45 @@ int main(int argc, char** argv) {
         source.select(sourceBitmap);
         target.select(targetBitmap);
 
-        const auto draw = [&] { frame->redraw(); };  // redraw is drawBoard, nothing more
-        const auto copy = [&] { target.copyFrom(source, 0, 0, boardPixels, boardPixels); };
-        for (int i = 0; i < warmUpCalls; ++i) {
-            timeOne(draw);
-            timeOne(copy);
-        }
-        draws.reserve(static_cast<std::size_t>(calls));
-        copies.reserve(static_cast<std::size_t>(calls));
-        while (static_cast<int>(draws.size()) < calls) {
-            for (int i = 0; i < blockCalls && static_cast<int>(draws.size()) < calls; ++i) {
-                draws.push_back(timeOne(draw));
-            }
-            for (int i = 0; i < blockCalls && static_cast<int>(copies.size()) < calls; ++i) {
-                copies.push_back(timeOne(copy));
-            }
-        }
+        // The parts, on surfaces made as loadArt makes the frame's; the fill goes into the
+        // frame's own back buffer, which the next drawBoard paints over whole anyway.
+        const platform::DeviceContext& backBuffer = frame->picture();
+        const platform::Bitmap grass = platform::Bitmap::load("GRASS");
+        const platform::Bitmap tree = platform::Bitmap::load("TREE");
+        const platform::Font font = platform::Font::unsmoothed();
+        platform::MemoryDC tileSurface{client};
+        tileSurface.select(font);
+        tileSurface.select(grass);
+        bool treeNext = true;
+
+        cases.push_back({"drawBoard_us", [&] { frame->redraw(); }, {}});  // redraw is drawBoard
+        cases.push_back(
+            {"copy720_us", [&] { target.copyFrom(source, 0, 0, boardPixels, boardPixels); }, {}});
+        cases.push_back({"fill_us",
+                         [&] {
+                             const platform::Brush brush = platform::Brush::pattern(grass);
+                             backBuffer.fillRect(frame->clientRect(), brush);
+                         },
+                         {}});
+        cases.push_back({"select_us",
+                         [&] {
+                             tileSurface.select(treeNext ? tree : grass);
+                             treeNext = !treeNext;
+                         },
+                         {}});
+        cases.push_back(
+            {"tileCopy_us",
+             [&] { backBuffer.copyFrom(tileSurface, 120, 120, tileRequest, tileRequest); },
+             {}});
+        cases.push_back({"invalidate_us", [&] { frame->invalidate(true); }, {}});
+        run(cases, calls);
     }
     DestroyWindow(window);
 
-    const double drawMedian = bench::median(draws);
-    const double copyMedian = bench::median(copies);
     std::printf("calls\t%d\n", calls);
-    std::printf("drawBoard_us\t%.1f\n", drawMedian);
-    std::printf("copy720_us\t%.1f\n", copyMedian);
-    std::printf("ratio\t%.2f\n", drawMedian / copyMedian);
+    for (const Case& c : cases) {
+        std::printf("%s\t%.1f\n", c.name, bench::median(c.samples));
+    }
+    std::printf("ratio\t%.2f\n", bench::median(cases[0].samples) / bench::median(cases[1].samples));
     return 0;
 }
