@@ -11,18 +11,33 @@ Bitmap::~Bitmap() {
 }
 
 Bitmap Bitmap::load(const char* name) {
-    // The system reads the resource (header, palette, rows) into a DIB section of its own format;
-    // GetDIBits then hands its colours over into the 32 bpp one.
-    const Bitmap resource{static_cast<HBITMAP>(LoadImageW(
-        GetModuleHandleW(nullptr), widen(name).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))};
-    const SIZE size = resource.size();
-    if (size.cx == 0 || size.cy == 0) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC resource = FindResourceW(module, widen(name).c_str(), RT_BITMAP);
+    if (resource == nullptr) {
         return Bitmap{};
     }
+    // A BITMAP resource is a packed DIB: the header, the colour table, then the rows.
+    const auto* packed =
+        static_cast<const BITMAPINFO*>(LockResource(LoadResource(module, resource)));
+    if (packed == nullptr) {
+        return Bitmap{};
+    }
+    const BITMAPINFOHEADER& header = packed->bmiHeader;
+    std::size_t tableEntries = header.biClrUsed;
+    if (tableEntries == 0 && header.biBitCount <= 8) {
+        tableEntries = std::size_t{1} << header.biBitCount;
+    }
+    if (header.biCompression == BI_BITFIELDS && header.biSize == sizeof(BITMAPINFOHEADER)) {
+        tableEntries += 3;  // the three colour masks follow the plain header
+    }
+    const auto* rows =
+        reinterpret_cast<const BYTE*>(packed) + header.biSize + tableEntries * sizeof(RGBQUAD);
+
+    const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     BITMAPINFO format{};
     format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = size.cx;
-    format.bmiHeader.biHeight = size.cy;  // bottom-up, as the resources are
+    format.bmiHeader.biWidth = header.biWidth;
+    format.bmiHeader.biHeight = height;  // bottom-up, as the resources are
     format.bmiHeader.biPlanes = 1;
     format.bmiHeader.biBitCount = 32;
     format.bmiHeader.biCompression = BI_RGB;
@@ -31,11 +46,11 @@ Bitmap Bitmap::load(const char* name) {
     if (converted.bitmap == nullptr) {
         return Bitmap{};
     }
-    HDC screen = GetDC(nullptr);
-    const int rows = GetDIBits(screen, resource.bitmap, 0, static_cast<UINT>(size.cy), bits,
-                               &format, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return rows == size.cy ? std::move(converted) : Bitmap{};
+    // With colours given as RGB values SetDIBits uses no device context: taking none spares a
+    // round trip to the wineserver for each image under Wine.
+    const int copied = SetDIBits(nullptr, converted.bitmap, 0, static_cast<UINT>(height), rows,
+                                 packed, DIB_RGB_COLORS);
+    return copied == height ? std::move(converted) : Bitmap{};
 }
 
 Bitmap Bitmap::compatibleWith(HDC dc, int width, int height) {
