@@ -9,7 +9,8 @@
 // and the prefix), as eight full-width rows of the client area; a measured start has painted once
 // the screen shows exactly those rows. The screen is read, not the window, because under Wine a
 // window's pixels reach the display only when its process hands them over after painting.
-// Starts alternate between the two programs, and each figure is the median of all starts.
+// Starts alternate between the two programs, and each figure is the median of all starts (20
+// of each).
 //
 // Peak working set: the process's peak, read just before each start is closed (median of all).
 // Idle: the CPU time the process used during a wait of ten seconds after its first picture, with
@@ -21,8 +22,9 @@
 // Prints one figure a line, its name and its value separated by a TAB.
 #include "Timing.h"
 
-#include <psapi.h>
 #include <windows.h>
+
+#include <psapi.h>  // after windows.h, which they build on
 #include <winternl.h>
 
 #include <algorithm>
@@ -262,7 +264,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: startup-bench [--quick] GAME BARE\n");
         return 2;
     }
-    const int starts = quick ? 1 : 10;
+    const int starts = quick ? 1 : 20;
     const DWORD idleMilliseconds = quick ? 1000 : 10000;
 
     Program game{paths[0]};
@@ -274,10 +276,12 @@ int wmain(int argc, wchar_t** argv) {
             program->picture = first.settledPicture();
         }
         for (int i = 0; i < starts; ++i) {
-            for (Program* program : programs) {
-                Run run{*program};
-                program->startMilliseconds.push_back(run.waitForPicture(program->picture));
-                program->peakMegabytes.push_back(run.peakMegabytes());
+            // Each goes first in every other round, so that neither always follows the other.
+            for (int k = 0; k < 2; ++k) {
+                Program& program = *programs[(i + k) % 2];
+                Run run{program};
+                program.startMilliseconds.push_back(run.waitForPicture(program.picture));
+                program.peakMegabytes.push_back(run.peakMegabytes());
             }
         }
         for (Program* program : programs) {
