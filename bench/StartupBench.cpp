@@ -149,10 +149,9 @@ public:
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
     ~Run() {
-        if (window != nullptr) {
-            PostMessageW(window, WM_CLOSE, 0, 0);
-        }
-        if (WaitForSingleObject(info.hProcess, closeMilliseconds) != WAIT_OBJECT_0) {
+        // Closed as a player closes it, through its window; one that never showed is ended.
+        if (window == nullptr || !PostMessageW(window, WM_CLOSE, 0, 0) ||
+            WaitForSingleObject(info.hProcess, closeMilliseconds) != WAIT_OBJECT_0) {
             TerminateProcess(info.hProcess, 1);
             WaitForSingleObject(info.hProcess, closeMilliseconds);
         }
