@@ -18,9 +18,9 @@ class LargeCopy : public testing::TestWithParam<int> {};
 // may land, the rest of the requested rectangle keeps what it had.
 TEST_P(LargeCopy, TransfersOnlyTheSourceBitmapsOwnPixels) {
     platform::ClientDC screen{nullptr};
-    platform::MemoryDC source{screen};
-    platform::MemoryDC target{screen};
     platform::Bitmap targetBitmap = platform::Bitmap::compatibleWith(screen.handle(), 200, 200);
+    platform::MemoryDC source{screen};
+    platform::MemoryDC target{screen};  // made after the bitmap, so released before it
     target.select(targetBitmap);
     target.fillRect(RECT{0, 0, 200, 200}, platform::Brush::stock(WHITE_BRUSH));
 

@@ -121,9 +121,9 @@ TEST_P(TileResource, LoadsByNameAsA60By60BitmapOfItsOwnPixels) {
     EXPECT_EQ(bitmap.size().cy, 60);
 
     const platform::ClientDC screen{nullptr};
-    platform::MemoryDC source{screen};
-    platform::MemoryDC target{screen};
     const platform::Bitmap targetBitmap = platform::Bitmap::compatibleWith(screen.handle(), 60, 60);
+    platform::MemoryDC source{screen};
+    platform::MemoryDC target{screen};  // made after the bitmaps, so released before them
     source.select(bitmap);
     target.select(targetBitmap);
     target.copyFrom(source, 0, 0, 60, 60);
@@ -136,12 +136,12 @@ TEST_P(TileResource, LoadsByNameAsA60By60BitmapOfItsOwnPixels) {
     EXPECT_NE(platform::Bitmap::load(lowerCase.c_str()).handle(), nullptr) << "case is ignored";
 }
 
+INSTANTIATE_TEST_SUITE_P(Resources, TileResource, testing::ValuesIn(tileArtNames),
+                         [](const auto& info) { return std::string(info.param); });
+
 TEST(Resources, NoBitmapOfAnUnknownName) {
     EXPECT_EQ(platform::Bitmap::load("CHAR8").handle(), nullptr);
 }
-
-INSTANTIATE_TEST_SUITE_P(Resources, TileResource, testing::ValuesIn(tileArtNames),
-                         [](const auto& info) { return std::string(info.param); });
 
 // F2 and F6 are shown in the menu and F1 asks for help, but no accelerator table is loaded: none
 // of them does anything, through the application's own message loop.
