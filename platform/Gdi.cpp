@@ -11,7 +11,46 @@ Bitmap::~Bitmap() {
 }
 
 Bitmap Bitmap::load(const char* name) {
-    return Bitmap{LoadBitmapW(GetModuleHandleW(nullptr), widen(name).c_str())};
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC resource = FindResourceW(module, widen(name).c_str(), RT_BITMAP);
+    if (resource == nullptr) {
+        return Bitmap{};
+    }
+    // A BITMAP resource is a packed DIB: the header, the colour table, then the rows.
+    const auto* packed =
+        static_cast<const BITMAPINFO*>(LockResource(LoadResource(module, resource)));
+    if (packed == nullptr) {
+        return Bitmap{};
+    }
+    const BITMAPINFOHEADER& header = packed->bmiHeader;
+    std::size_t tableEntries = header.biClrUsed;
+    if (tableEntries == 0 && header.biBitCount <= 8) {
+        tableEntries = std::size_t{1} << header.biBitCount;
+    }
+    if (header.biCompression == BI_BITFIELDS && header.biSize == sizeof(BITMAPINFOHEADER)) {
+        tableEntries += 3;  // the three colour masks follow the plain header
+    }
+    const auto* rows =
+        reinterpret_cast<const BYTE*>(packed) + header.biSize + tableEntries * sizeof(RGBQUAD);
+
+    const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = header.biWidth;
+    format.bmiHeader.biHeight = height;  // bottom-up, as the resources are
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    Bitmap converted{CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0)};
+    if (converted.bitmap == nullptr) {
+        return Bitmap{};
+    }
+    // With colours given as RGB values SetDIBits uses no device context: taking none spares a
+    // round trip to the wineserver for each image under Wine.
+    const int copied = SetDIBits(nullptr, converted.bitmap, 0, static_cast<UINT>(height), rows,
+                                 packed, DIB_RGB_COLORS);
+    return copied == height ? std::move(converted) : Bitmap{};
 }
 
 Bitmap Bitmap::compatibleWith(HDC dc, int width, int height) {
@@ -38,6 +77,19 @@ Brush Brush::stock(int which) {
 
 Brush Brush::pattern(const Bitmap& pattern) {
     return Brush{CreatePatternBrush(pattern.handle()), true};
+}
+
+Font::~Font() {
+    if (font != nullptr) {
+        DeleteObject(font);
+    }
+}
+
+Font Font::unsmoothed() {
+    LOGFONTW face{};  // height 0: the default size; no face name: the default face
+    face.lfCharSet = DEFAULT_CHARSET;
+    face.lfQuality = NONANTIALIASED_QUALITY;
+    return Font{CreateFontIndirectW(&face)};
 }
 
 void DeviceContext::fillRect(const RECT& rect, const Brush& brush) const {
@@ -73,12 +125,14 @@ MemoryDC::MemoryDC(const DeviceContext& compatibleWith)
 MemoryDC::MemoryDC(MemoryDC&& other) noexcept
     : DeviceContext(std::exchange(other.dc, nullptr)),
       originalBitmap(std::exchange(other.originalBitmap, nullptr)),
-      originalBrush(std::exchange(other.originalBrush, nullptr)) {}
+      originalBrush(std::exchange(other.originalBrush, nullptr)),
+      originalFont(std::exchange(other.originalFont, nullptr)) {}
 
 MemoryDC& MemoryDC::operator=(MemoryDC&& other) noexcept {
     std::swap(dc, other.dc);
     std::swap(originalBitmap, other.originalBitmap);
     std::swap(originalBrush, other.originalBrush);
+    std::swap(originalFont, other.originalFont);
     return *this;
 }
 
@@ -91,6 +145,9 @@ MemoryDC::~MemoryDC() {
     }
     if (originalBrush != nullptr) {
         SelectObject(dc, originalBrush);
+    }
+    if (originalFont != nullptr) {
+        SelectObject(dc, originalFont);
     }
     DeleteDC(dc);
 }
@@ -106,6 +163,13 @@ void MemoryDC::select(const Brush& brush) {
     HGDIOBJ previous = SelectObject(dc, brush.handle());
     if (originalBrush == nullptr) {
         originalBrush = previous;
+    }
+}
+
+void MemoryDC::select(const Font& font) {
+    HGDIOBJ previous = SelectObject(dc, font.handle());
+    if (originalFont == nullptr) {
+        originalFont = previous;
     }
 }
 

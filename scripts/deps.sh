@@ -38,3 +38,6 @@ VG_WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine6
 
 # Packages of the README's screenshot: xdotool waits for the window, ImageMagick's import takes it.
 VG_SCREENSHOT_PACKAGES=(xdotool imagemagick)
+
+# Packages of the benchmark table: jq reads Google Benchmark's JSON.
+VG_BENCH_PACKAGES=(jq)

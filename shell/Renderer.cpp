@@ -47,6 +47,11 @@ void BattleFrame::loadArt() {
 
     platform::ClientDC client{handle()};
     tileSurface = platform::MemoryDC{client};
+    // Every image drawn is selected into the tile surface, and under Wine each selection selects
+    // the surface's font again; for the default font that means asking the X server's settings
+    // whether to antialias, which cost more than the tile's copy itself (see Font::unsmoothed).
+    tileFont = platform::Font::unsmoothed();
+    tileSurface.select(tileFont);
     backBuffer = platform::MemoryDC{client};
     backBitmap = platform::Bitmap::compatibleWith(client.handle(), screenWidth, screenHeight);
     backBuffer.select(backBitmap);

@@ -3,27 +3,29 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 constexpr COLORREF red = RGB(255, 0, 0);
 constexpr COLORREF white = RGB(255, 255, 255);
 
-class LargeCopy : public testing::TestWithParam<bool> {};
+// The kinds of source bitmap: device-dependent (what CreateCompatibleBitmap and LoadBitmap give),
+// or a DIB section of 8 bpp (the resource files' format) or of 32 bpp (what Bitmap::load gives).
+class LargeCopy : public testing::TestWithParam<int> {};
 
 // Every tile copy asks for 80 x 80 pixels from a 60 x 60 bitmap: only the bitmap's own pixels
 // may land, the rest of the requested rectangle keeps what it had.
 TEST_P(LargeCopy, TransfersOnlyTheSourceBitmapsOwnPixels) {
     platform::ClientDC screen{nullptr};
-    platform::MemoryDC source{screen};
-    platform::MemoryDC target{screen};
     platform::Bitmap targetBitmap = platform::Bitmap::compatibleWith(screen.handle(), 200, 200);
+    platform::MemoryDC source{screen};
+    platform::MemoryDC target{screen};  // made after the bitmap, so released before it
     target.select(targetBitmap);
     target.fillRect(RECT{0, 0, 200, 200}, platform::Brush::stock(WHITE_BRUSH));
 
-    // The source as a device-dependent bitmap (what LoadBitmap gives) or as an 8 bpp
-    // device-independent one (what the resource files hold).
     HBITMAP sourceBitmap = nullptr;
-    if (GetParam()) {
+    if (GetParam() == 0) {
         sourceBitmap = CreateCompatibleBitmap(screen.handle(), 60, 60);
     } else {
         struct {
@@ -34,7 +36,7 @@ TEST_P(LargeCopy, TransfersOnlyTheSourceBitmapsOwnPixels) {
         info.header.biWidth = 60;
         info.header.biHeight = 60;  // bottom-up, as the resource bitmaps are
         info.header.biPlanes = 1;
-        info.header.biBitCount = 8;
+        info.header.biBitCount = static_cast<WORD>(GetParam());
         info.colours[1] = RGBQUAD{0, 0, 255, 0};  // red, so that the fill below matches exactly
         void* bits = nullptr;
         sourceBitmap = CreateDIBSection(screen.handle(), reinterpret_cast<BITMAPINFO*>(&info),
@@ -61,8 +63,9 @@ TEST_P(LargeCopy, TransfersOnlyTheSourceBitmapsOwnPixels) {
     DeleteObject(sourceBitmap);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gdi, LargeCopy, testing::Values(true, false), [](const auto& info) {
-    return info.param ? "DeviceDependentSource" : "DibSectionSource";
+INSTANTIATE_TEST_SUITE_P(Gdi, LargeCopy, testing::Values(0, 8, 32), [](const auto& info) {
+    return info.param == 0 ? std::string("DeviceDependentSource")
+                           : "DibSection" + std::to_string(info.param) + "BppSource";
 });
 
 }  // namespace

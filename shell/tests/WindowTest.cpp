@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cctype>
+
 namespace shelltest {
 namespace {
 
@@ -110,15 +112,36 @@ TEST(Resources, CarryTheAcceleratorTableThatTheWindowNeverLoads) {
 
 class TileResource : public testing::TestWithParam<const char*> {};
 
-TEST_P(TileResource, LoadsByNameAsA60By60Bitmap) {
+// Loaded as the renderer loads it and copied as it copies, each image shows exactly the colours
+// of its resource, decoded without GDI: 8 bpp palettes and 24 bpp rows alike, the right way up.
+TEST_P(TileResource, LoadsByNameAsA60By60BitmapOfItsOwnPixels) {
     const platform::Bitmap bitmap = platform::Bitmap::load(GetParam());
     ASSERT_NE(bitmap.handle(), nullptr);
     EXPECT_EQ(bitmap.size().cx, 60);
     EXPECT_EQ(bitmap.size().cy, 60);
+
+    const platform::ClientDC screen{nullptr};
+    const platform::Bitmap targetBitmap = platform::Bitmap::compatibleWith(screen.handle(), 60, 60);
+    platform::MemoryDC source{screen};
+    platform::MemoryDC target{screen};  // made after the bitmaps, so released before them
+    source.select(bitmap);
+    target.select(targetBitmap);
+    target.copyFrom(source, 0, 0, 60, 60);
+    EXPECT_TRUE(squareShows(Snapshot{target.handle(), 60, 60}, 0, 0, GetParam()));
+
+    std::string lowerCase = GetParam();
+    for (char& c : lowerCase) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    EXPECT_NE(platform::Bitmap::load(lowerCase.c_str()).handle(), nullptr) << "case is ignored";
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, TileResource, testing::ValuesIn(tileArtNames),
                          [](const auto& info) { return std::string(info.param); });
+
+TEST(Resources, NoBitmapOfAnUnknownName) {
+    EXPECT_EQ(platform::Bitmap::load("CHAR8").handle(), nullptr);
+}
 
 // F2 and F6 are shown in the menu and F1 asks for help, but no accelerator table is loaded: none
 // of them does anything, through the application's own message loop.
