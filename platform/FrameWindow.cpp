@@ -84,10 +84,22 @@ LRESULT CALLBACK FrameWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam,
     return result;
 }
 
+namespace {
+
+bool isMouseButton(UINT message) {
+    return (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK) ||
+           (message >= WM_XBUTTONDOWN && message <= WM_XBUTTONDBLCLK);
+}
+
+}  // namespace
+
 LRESULT FrameWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     // Menu items and accelerators send WM_COMMAND with no control handle; a control's
     // notification (lParam set) is not a command of the map.
     const bool command = message == WM_COMMAND;
+    if (openBoxes > 0 && (isMouseButton(message) || (command && lParam == 0))) {
+        return 0;  // no input while a box is open (see the header)
+    }
     if (!command || lParam == 0) {
         const UINT id = command ? LOWORD(wParam) : 0;
         if (const MessageEntry* entry = messageMap().find(message, id); entry != nullptr) {
@@ -165,8 +177,11 @@ LRESULT FrameWindow::sendMessage(UINT message, WPARAM wParam, LPARAM lParam) con
     return SendMessageW(window, message, wParam, lParam);
 }
 
-int FrameWindow::messageBox(const char* text, const char* caption, UINT type) const {
-    return MessageBoxW(window, widen(text).c_str(), widen(caption).c_str(), type);
+int FrameWindow::messageBox(const char* text, const char* caption, UINT type) {
+    ++openBoxes;
+    const int answer = MessageBoxW(window, widen(text).c_str(), widen(caption).c_str(), type);
+    --openBoxes;
+    return answer;
 }
 
 }  // namespace platform
