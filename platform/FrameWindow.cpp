@@ -165,7 +165,22 @@ void FrameWindow::updateWindow() const {
 
 RECT FrameWindow::clientRect() const {
     RECT rect{};
-    GetClientRect(window, &rect);
+    if (!IsIconic(window)) {
+        GetClientRect(window, &rect);
+        return rect;
+    }
+    // Minimised, the system reports an empty client area: take the one of the window's normal
+    // placement, which is what shows again on restoring.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(window, &placement);
+    RECT frame{};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
+                       GetMenu(window) != nullptr,
+                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    const RECT& normal = placement.rcNormalPosition;
+    rect.right = (normal.right - normal.left) - (frame.right - frame.left);
+    rect.bottom = (normal.bottom - normal.top) - (frame.bottom - frame.top);
     return rect;
 }
 

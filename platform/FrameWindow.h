@@ -50,6 +50,8 @@ public:
 
     void showWindow(int showCommand) const;
     void updateWindow() const;
+    // The client area, from (0, 0); while the window is minimised, the one it shows again once
+    // restored (the system's own answer then is an empty rectangle).
     RECT clientRect() const;
     void invalidate(bool erase) const;
     LRESULT sendMessage(UINT message, WPARAM wParam, LPARAM lParam) const;

@@ -214,6 +214,26 @@ TEST_F(FrameWindowTest, TakesNoPressesOrCommandsWhileItsBoxIsOpen) {
     EXPECT_THAT(log, ElementsAre("left 0 1,2", "size 0 7x8", "box 1", "right 5,6", "command"));
 }
 
+// The system reports an empty client area while a window is minimised; the frame's is the one
+// that the window shows again once restored.
+TEST_F(FrameWindowTest, ClientRectWhileMinimisedIsTheOneTheWindowShowsRestored) {
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    RECT shown{};
+    GetClientRect(window, &shown);
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window));
+
+    const RECT minimised = frame->clientRect();
+    EXPECT_EQ(minimised.left, 0);
+    EXPECT_EQ(minimised.top, 0);
+    EXPECT_EQ(minimised.right, shown.right);
+    EXPECT_EQ(minimised.bottom, shown.bottom);
+    ShowWindow(window, SW_RESTORE);
+    const RECT restored = frame->clientRect();
+    EXPECT_EQ(restored.right, shown.right);
+    EXPECT_EQ(restored.bottom, shown.bottom);
+}
+
 TEST(FrameWindowEnd, OnlyTheMainWindowsEndPostsTheQuitMessage) {
     TestApplication app;
     std::vector<std::string> log;
