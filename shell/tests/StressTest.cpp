@@ -249,26 +249,28 @@ public:
 
     Press next(const vg::BattleState& state) {
         collect(state);
+        // Each choice takes the rolls below its bound that no choice above it took. Weighted so
+        // that about a third of the battles are won, and the end of a battle comes both ways.
         const int roll = dice.below(100);
-        if (roll < 75 && !attacks.empty()) {
+        if (roll < 85 && !attacks.empty()) {
             return left(attacks);
         }
-        if (roll < 65 && !engaging.empty()) {
+        if (roll < 75 && !engaging.empty()) {
             return left(engaging);
         }
-        if (roll < 80 && !moves.empty()) {
+        if (roll < 85 && !moves.empty()) {
             return left(moves);
         }
-        if (roll < 85 && !own.empty()) {
+        if (roll < 89 && !own.empty()) {
             return left(own);  // wait
         }
-        if (roll < 87 && !friends.empty()) {
+        if (roll < 91 && !friends.empty()) {
             return left(friends);
         }
-        if (roll < 92 && !refusals.empty()) {
+        if (roll < 95 && !refusals.empty()) {
             return left(refusals);
         }
-        if (roll < 96 && !units.empty()) {
+        if (roll < 98 && !units.empty()) {
             return Press{WM_RBUTTONDOWN, inside(pickFrom(units))};
         }
         return anywhere();
@@ -680,7 +682,8 @@ protected:
             for (int i = 0; i < 30 && first.running(); ++i) {
                 first.press();
             }
-            ASSERT_EQ(first.problems(), "");
+            const std::string failure = first.problems();
+            ASSERT_TRUE(failure.empty()) << "the warm-up battle:\n" << failure;
         }
         Battle second{dice, ignored, setUp};
         second.closeButton();
