@@ -32,6 +32,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shelltest {
@@ -86,7 +87,8 @@ struct Figures {
     std::int64_t battles = 0;
     std::int64_t won = 0;
     std::int64_t lost = 0;
-    std::int64_t closed = 0;  // ended by a close request (the close button, Exit answered Yes)
+    std::int64_t closed = 0;  // ended by a close request: the close button, Exit answered Yes,
+                              // WM_CLOSE during a box
 };
 
 // What one frame did, kept beyond the frame's life; every breach of the rules of the window is a
@@ -743,12 +745,10 @@ TEST_F(WindowUnderStress, ThousandsOfPressesBattleAfterBattle) {
         if (battle.running() && failure.empty()) {
             battle.closeButton();
         }
-        if (failure.empty()) {
-            battle.expectProgramEnded();
-        }
         if (!failure.empty()) {
             FAIL() << "battle " << figures.battles << ":\n" << failure;
         }
+        battle.expectProgramEnded();
     }
     report("presses");
 }
@@ -780,15 +780,13 @@ TEST_F(WindowUnderStress, CloseRequestDuringANoticeAgainAndAgain) {
                 battle.press();
             }
         }
-        std::string failure = battle.problems();
-        if (!battle.closeSent()) {
-            failure += "  no close request was sent\n";
-        }
-        if (!failure.empty()) {
+        if (const std::string failure = battle.problems(); !failure.empty()) {
             FAIL() << "close " << closes << ":\n" << failure;
         }
         battle.expectProgramEnded();
-        ++closes;
+        if (battle.closeSent()) {
+            ++closes;
+        }  // else the battle ended with fewer boxes than were to be skipped: once more
     }
     report("closes during notices " + std::to_string(closes));
 }
