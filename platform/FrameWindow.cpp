@@ -84,10 +84,22 @@ LRESULT CALLBACK FrameWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam,
     return result;
 }
 
+namespace {
+
+bool isMouseButton(UINT message) {
+    return (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK) ||
+           (message >= WM_XBUTTONDOWN && message <= WM_XBUTTONDBLCLK);
+}
+
+}  // namespace
+
 LRESULT FrameWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     // Menu items and accelerators send WM_COMMAND with no control handle; a control's
     // notification (lParam set) is not a command of the map.
     const bool command = message == WM_COMMAND;
+    if (openBoxes > 0 && (isMouseButton(message) || (command && lParam == 0))) {
+        return 0;  // no input while a box is open (see the header)
+    }
     if (!command || lParam == 0) {
         const UINT id = command ? LOWORD(wParam) : 0;
         if (const MessageEntry* entry = messageMap().find(message, id); entry != nullptr) {
@@ -153,7 +165,22 @@ void FrameWindow::updateWindow() const {
 
 RECT FrameWindow::clientRect() const {
     RECT rect{};
-    GetClientRect(window, &rect);
+    if (!IsIconic(window)) {
+        GetClientRect(window, &rect);
+        return rect;
+    }
+    // Minimised, the system reports an empty client area: take the one of the window's normal
+    // placement, which is what shows again on restoring.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(window, &placement);
+    RECT frame{};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
+                       GetMenu(window) != nullptr,
+                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    const RECT& normal = placement.rcNormalPosition;
+    rect.right = (normal.right - normal.left) - (frame.right - frame.left);
+    rect.bottom = (normal.bottom - normal.top) - (frame.bottom - frame.top);
     return rect;
 }
 
@@ -165,8 +192,11 @@ LRESULT FrameWindow::sendMessage(UINT message, WPARAM wParam, LPARAM lParam) con
     return SendMessageW(window, message, wParam, lParam);
 }
 
-int FrameWindow::messageBox(const char* text, const char* caption, UINT type) const {
-    return MessageBoxW(window, widen(text).c_str(), widen(caption).c_str(), type);
+int FrameWindow::messageBox(const char* text, const char* caption, UINT type) {
+    ++openBoxes;
+    const int answer = MessageBoxW(window, widen(text).c_str(), widen(caption).c_str(), type);
+    --openBoxes;
+    return answer;
 }
 
 }  // namespace platform

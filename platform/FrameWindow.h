@@ -9,6 +9,13 @@
 //                    Application::mainWindow and posts the quit message; then the FrameWindow
 //                    object deletes itself.
 //
+// While one of its message boxes is open the window takes no mouse-button messages and no
+// commands (WM_COMMAND from a menu or an accelerator): they are dropped before the message map.
+// The system keeps real mouse input away from the disabled owner of a box, but not what was
+// posted to the window or queued before the box opened, and dispatching that from the box's own
+// message loop would start a second command inside the first. Painting, closing and everything
+// else go on as usual.
+//
 // Lifetime. A FrameWindow whose Create succeeded is made with new and never deleted by its
 // owner: it deletes itself once its window is gone. A window can be destroyed while one of its
 // own handlers is still running further up the stack, e.g. a close request (WM_CLOSE sent by
@@ -43,13 +50,17 @@ public:
 
     void showWindow(int showCommand) const;
     void updateWindow() const;
+    // The client area, from (0, 0); while the window is minimised, the one it shows again once
+    // restored (the system's own answer then is an empty rectangle).
     RECT clientRect() const;
     void invalidate(bool erase) const;
     LRESULT sendMessage(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     // A message box owned by this window and modal to it; returns the button pressed (IDOK,
     // IDYES, ...), or 0 when the box could not be shown or was destroyed with its owner.
-    int messageBox(const char* text, const char* caption, UINT type) const;
+    // Precondition: called from one of this window's handlers, so that a close request while the
+    // box is open leaves the object alive until that handler has returned.
+    int messageBox(const char* text, const char* caption, UINT type);
 
     // The class name of the default frame window class.
     static const wchar_t* defaultClassName();
@@ -71,6 +82,7 @@ private:
 
     HWND window = nullptr;
     int dispatchDepth = 0;       // handlers of this window now on the stack
+    int openBoxes = 0;           // message boxes of this window now open
     bool created = false;        // Create succeeded, so the object is on the heap and owns itself
     bool deletePending = false;  // the window is gone; delete once dispatchDepth is back to 0
 };

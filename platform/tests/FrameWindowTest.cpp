@@ -183,6 +183,57 @@ TEST_F(FrameWindowTest, CloseRequestDuringABoxOfAHandlerEndsTheBoxAndDefersTheDe
     EXPECT_THAT(log, ElementsAre("left 0 1,2", "after box, window gone", "deleted"));
 }
 
+// The system keeps the mouse away from a window whose box is open, but not what is posted to it or
+// was queued before the box opened: such presses and commands must not start a second handler
+// inside the first. Everything else (painting, closing) still goes through.
+TEST_F(FrameWindowTest, TakesNoPressesOrCommandsWhileItsBoxIsOpen) {
+    BoxCatcher catcher{[&](const CaughtBox&, HWND) {
+        for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                                   WM_RBUTTONUP, WM_MBUTTONDOWN}) {
+            PostMessageW(window, message, 0, MAKELPARAM(3, 4));
+        }
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(servedCommand, 0), 0);
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(servedCommand, 1), 0);
+        PostMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(7, 8));
+        return IDOK;
+    }};
+    frame->onLeftPress = [&](ProbeFrame& self) {
+        self.onLeftPress = nullptr;
+        log.push_back("box " + std::to_string(self.messageBox("Out of range", "NO", MB_OK)));
+    };
+    PostMessageW(window, WM_LBUTTONDOWN, 0, MAKELPARAM(1, 2));
+    platform::test::Deadline deadline{10000};
+    platform::test::pumpMessages();
+    // Once the box has gone, presses and commands count again.
+    PostMessageW(window, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 6));
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(servedCommand, 0), 0);
+    platform::test::pumpMessages();
+
+    EXPECT_FALSE(deadline.expired());
+    EXPECT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_THAT(log, ElementsAre("left 0 1,2", "size 0 7x8", "box 1", "right 5,6", "command"));
+}
+
+// The system reports an empty client area while a window is minimised; the frame's is the one
+// that the window shows again once restored.
+TEST_F(FrameWindowTest, ClientRectWhileMinimisedIsTheOneTheWindowShowsRestored) {
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    RECT shown{};
+    GetClientRect(window, &shown);
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window));
+
+    const RECT minimised = frame->clientRect();
+    EXPECT_EQ(minimised.left, 0);
+    EXPECT_EQ(minimised.top, 0);
+    EXPECT_EQ(minimised.right, shown.right);
+    EXPECT_EQ(minimised.bottom, shown.bottom);
+    ShowWindow(window, SW_RESTORE);
+    const RECT restored = frame->clientRect();
+    EXPECT_EQ(restored.right, shown.right);
+    EXPECT_EQ(restored.bottom, shown.bottom);
+}
+
 TEST(FrameWindowEnd, OnlyTheMainWindowsEndPostsTheQuitMessage) {
     TestApplication app;
     std::vector<std::string> log;

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <utility>
+
 namespace shelltest {
 namespace {
 
@@ -65,6 +67,31 @@ TEST_F(CommandTest, PressesGoToTheRulesAndTheirNoticesShowInOrder) {
     EXPECT_EQ(state.unit(1).x, 0);
     EXPECT_EQ(state.unit(1).y, 9);
     EXPECT_EQ(state.currentUnit, 2);
+}
+
+// While a notice is open nothing reaches the game: not a quick second press, queued behind the
+// first before its box opened, nor presses and the Exit command that another program posts while
+// the box is up. The game stays exactly as the first press left it.
+TEST_F(CommandTest, PressesAndCommandsArrivingWhileANoticeIsOpenNeverReachTheGame) {
+    bool first = true;
+    BoxCatcher catcher{[&](const CaughtBox& box, HWND) {
+        if (std::exchange(first, false)) {
+            PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, squareCentre(0, 10));  // unit 1 waits
+            PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, squareCentre(1, 10));  // unit 2's box
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(VG_COMMAND_EXIT, 0), 0);
+        }
+        return box.buttons.back();  // OK, or No to the Exit question
+    }};
+    const std::string before = dump(state);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, squareCentre(0, 8));  // "Out of range"
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, squareCentre(0, 9));  // a move, too quick
+    Deadline deadline{10000};
+    platform::test::pumpMessages();
+
+    EXPECT_FALSE(deadline.expired());
+    EXPECT_THAT(shown(catcher), ElementsAre(Shown{"NO", "Out of range", {IDOK}}));
+    EXPECT_THAT(log, ElementsAre("notice NO", "redraw"));
+    EXPECT_EQ(dump(state), before);
 }
 
 TEST_F(CommandTest, ExitAnsweredNoLeavesEverythingAsItWas) {

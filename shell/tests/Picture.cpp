@@ -1,7 +1,9 @@
 #include "Picture.h"
 
 #include <cstring>
+#include <map>
 #include <sstream>
+#include <string_view>
 
 namespace shelltest {
 
@@ -64,8 +66,22 @@ ResourceImage::ResourceImage(const char* name) {
     }
 }
 
+namespace {
+
+// Decoded once: the executable's resources do not change while it runs.
+const ResourceImage& resourceImage(const char* name) {
+    static std::map<std::string, ResourceImage, std::less<>> decoded;
+    auto found = decoded.find(std::string_view{name});
+    if (found == decoded.end()) {
+        found = decoded.emplace(name, ResourceImage{name}).first;
+    }
+    return found->second;
+}
+
+}  // namespace
+
 testing::AssertionResult squareShows(const Snapshot& picture, int x, int y, const char* name) {
-    const ResourceImage image{name};
+    const ResourceImage& image = resourceImage(name);
     if (!image.found()) {
         return testing::AssertionFailure() << "no readable BITMAP resource " << name;
     }

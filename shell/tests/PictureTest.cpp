@@ -102,6 +102,23 @@ TEST_F(PictureTest, DeadUnitIsNoLongerDrawn) {
     expectSquares({{1, 10, "GRASS"}, {8, 2, "PATHH"}});
 }
 
+// The desktop may minimise the window while a command's box is open (showing the desktop does),
+// and the command then ends with its redraw while the window is minimised, with an empty client
+// area. Restored, the window must show the battle as it is, not the units where they stood.
+TEST_F(PictureTest, RedrawnWhileMinimisedShowsTheBattleAsItIsOnceRestored) {
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window));
+    moveUnit(state, 1, 0, 9);
+    killUnit(state, 2);
+    frame->redraw();
+    ShowWindow(window, SW_RESTORE);
+    platform::test::pumpMessages();
+
+    expectSquares(
+        {{0, 10, "GRASS"}, {1, 10, "GRASS"}, {0, 9, "CHAR1SELECT"}, {1, 9, "GRASSSELECT"}});
+}
+
 // Shown by InitInstance, the window has had its first paint, which copied the back buffer.
 TEST(Paint, CopiesTheBackBufferToTheWindow) {
     vg::BattleState state;
