@@ -18,7 +18,7 @@
 #include "ResourceIds.h"
 #include "ResourceUse.h"
 #include "Scenario.h"
-#include "StateDump.h"
+#include "ShellFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -107,12 +107,6 @@ struct Watch {
         }
     }
 };
-
-std::string dump(const vg::BattleState& state) {
-    std::ostringstream out;
-    vg::writeStateDump(state, out);
-    return out.str();
-}
 
 // The real main window with every view call watched: a view call while a notice is open means a
 // second command started inside the first; the state must be the same when a box closes as when
