@@ -32,6 +32,28 @@ void paste(Image& target, const Image& source, int x, int y, int zoom) {
     }
 }
 
+RgbaImage toRgba(const Image& image) {
+    RgbaImage out(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const Rgb& p = image.at(x, y);
+            out.setPixel(x, y, {p.r, p.g, p.b, 255});
+        }
+    }
+    return out;
+}
+
+Image fromRgba(const RgbaImage& image) {
+    Image out(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const Rgba p = image.pixel(x, y);
+            out.at(x, y) = {p.r, p.g, p.b};
+        }
+    }
+    return out;
+}
+
 std::vector<Rgb> coloursOf(const Image& image) {
     std::vector<Rgb> colours = image.pixels();
     std::sort(colours.begin(), colours.end());

@@ -2,6 +2,8 @@
 // (Bmp.h, Png.h) only encode what is here.
 #pragma once
 
+#include "RgbaImage.h"
+
 #include <compare>
 #include <cstdint>
 #include <vector>
@@ -48,6 +50,11 @@ Image raised(const Image& image, int n);
 // Copies `source` into `target` with its top-left corner at (x, y), each source pixel becoming a
 // zoom x zoom block; what falls outside `target` is dropped.
 void paste(Image& target, const Image& source, int x, int y, int zoom = 1);
+
+// The same picture as the portable drawing code holds it (every pixel opaque), and back
+// (alpha dropped).
+RgbaImage toRgba(const Image& image);
+Image fromRgba(const RgbaImage& image);
 
 // The colours the picture uses, each once, in ascending red-green-blue order.
 std::vector<Rgb> coloursOf(const Image& image);

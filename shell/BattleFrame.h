@@ -7,7 +7,7 @@
 #include "BattleView.h"
 #include "FrameWindow.h"
 #include "Gdi.h"
-#include "TileArt.h"
+#include "TileId.h"
 
 #include <array>
 #include <cstdint>
@@ -45,16 +45,14 @@ private:
 
     void loadArt();
     void drawBoard();
-    void drawTerrain();
-    void drawUnits();
-    void drawTile(TileArt art, std::int32_t left, std::int32_t top);
-    const platform::Bitmap& tile(TileArt art) const { return tiles[static_cast<std::size_t>(art)]; }
+    void drawTile(vg::TileId image, std::int32_t left, std::int32_t top);
+    const platform::Bitmap& tile(vg::TileId image) const { return tiles[vg::indexOf(image)]; }
 
     vg::BattleState& state;
 
     // The GDI objects come first: members are released in reverse order, so the device contexts
     // below go (and give back what was selected into them) before these are deleted.
-    std::array<platform::Bitmap, tileArtCount> tiles;  // indexed by TileArt
+    std::array<platform::Bitmap, vg::tileCount> tiles;  // indexed by vg::TileId
     platform::Bitmap backBitmap;  // screenWidth x screenHeight, selected into backBuffer for good
     platform::Brush whiteBrush;   // the stock white brush that clears the back buffer once
     platform::Font tileFont;      // never writes: keeps each tile's selection cheap under Wine

@@ -136,7 +136,7 @@ TEST_P(TileResource, LoadsByNameAsA60By60BitmapOfItsOwnPixels) {
     EXPECT_NE(platform::Bitmap::load(lowerCase.c_str()).handle(), nullptr) << "case is ignored";
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, TileResource, testing::ValuesIn(tileArtNames),
+INSTANTIATE_TEST_SUITE_P(Resources, TileResource, testing::ValuesIn(vg::tileNames),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(Resources, NoBitmapOfAnUnknownName) {
