@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace vg {
 namespace {
@@ -27,7 +28,8 @@ std::string counterText(const char* d, const char* a, int damage) {
            " points of damage!";
 }
 
-// Attacker 1 at (4, 4) hits defender 6 at (5, 4).
+// Attacker 1 at (4, 4) hits defender 6 beside it at (5, 4), and again below it at (4, 5): each
+// ground must be read from its own unit's column and row.
 struct DamageCase {
     const char* name;
     std::int32_t attack, defense;
@@ -39,19 +41,23 @@ class AttackDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(AttackDamage, WeighsDefenderGroundThenAttackerGround) {
     const DamageCase& c = GetParam();
-    Fixture f;
-    f.place(1, 4, 4, true, {.attack = c.attack});
-    f.place(6, 5, 4, false, {.hp = 100, .defense = c.defense});
-    f.terrain(4, 4, c.attackerGround);
-    f.terrain(5, 4, c.defenderGround);
-    RecordingView view;
+    for (const auto& [defenderX, defenderY] : {std::pair{5, 4}, std::pair{4, 5}}) {
+        SCOPED_TRACE("defender at (" + std::to_string(defenderX) + ", " +
+                     std::to_string(defenderY) + ")");
+        Fixture f;
+        f.place(1, 4, 4, true, {.attack = c.attack});
+        f.place(6, defenderX, defenderY, false, {.hp = 100, .defense = c.defense});
+        f.terrain(4, 4, c.attackerGround);
+        f.terrain(defenderX, defenderY, c.defenderGround);
+        RecordingView view;
 
-    EXPECT_EQ(resolveAttack(f.state, view, 1, 6), 6);
-    EXPECT_EQ(f.unit(6).hp, 100 - c.damage);
-    EXPECT_THAT(view.events,
-                ElementsAre(redrawEvent(),
-                            noticeEvent("Battle Ensues!", attackText("U1", "U6", c.damage))));
-    EXPECT_EQ(f.unit(1).hp, 100);
+        EXPECT_EQ(resolveAttack(f.state, view, 1, 6), 6);
+        EXPECT_EQ(f.unit(6).hp, 100 - c.damage);
+        EXPECT_THAT(view.events,
+                    ElementsAre(redrawEvent(),
+                                noticeEvent("Battle Ensues!", attackText("U1", "U6", c.damage))));
+        EXPECT_EQ(f.unit(1).hp, 100);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

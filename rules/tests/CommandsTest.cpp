@@ -97,6 +97,7 @@ TEST_F(CommandsTest, ClickingTheCurrentUnitWaitsAndPassesTheTurnSilently) {
 TEST_F(CommandsTest, RefusalsLeaveEverythingAsItWasAndPlayNoEnemyTurn) {
     f.terrain(2, 7, Terrain::Mountain);  // marked, impassable
     f.terrain(3, 8, Terrain::Water);
+    f.terrain(5, 8, Terrain::Mountain);  // unmarked and impassable: the mark is tested first
     f.cell(9, 9).inRange = 0;
     struct Case {
         std::int32_t x, y;
@@ -104,8 +105,8 @@ TEST_F(CommandsTest, RefusalsLeaveEverythingAsItWasAndPlayNoEnemyTurn) {
         const char* text;
     };
     for (const Case& c : {Case{9, 9, "NO", "Out of range"}, Case{2, 11, "NO", "Out of range"},
-                          Case{2, 7, "Nope", "Cannot move"}, Case{3, 8, "Nope", "Cannot move"},
-                          Case{11, 0, "BOO", "Out of Range!"}}) {
+                          Case{5, 8, "NO", "Out of range"}, Case{2, 7, "Nope", "Cannot move"},
+                          Case{3, 8, "Nope", "Cannot move"}, Case{11, 0, "BOO", "Out of Range!"}}) {
         const std::string before = dump(f.state);
         view.events.clear();
         click(c.x, c.y);

@@ -202,6 +202,15 @@ TEST_F(EnemyTurnTest, AnyUnitOnTheFirstColumnStepSendsAllStepsToTheRows) {
     EXPECT_THAT(view.events, IsEmpty());
 }
 
+TEST_F(EnemyTurnTest, HeadsForThePlayerNearestToItsOwnSquare) {
+    // From (2, 6) unit 1 is 3 away and unit 2 is 10; measured from the transposed square (6, 2)
+    // they would be 11 and 2.
+    setUp(2, 6, 26, {{2, 9}, {7, 1}});
+    play();
+    expectAt(6, 2, 8);
+    EXPECT_EQ(view.events, attackEvents("U1"));
+}
+
 TEST_F(EnemyTurnTest, AttacksWhicheverPlayerIsNextToItAfterTheWalk) {
     // Both are 3 away; the later in the list, unit 2 below the walk's end, is the target, but the
     // left neighbour comes first.

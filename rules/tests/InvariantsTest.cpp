@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "unit 2 at (1, 9) is not its square's occupant"},
         Breakage{"anchorsStale", [](BattleState& s) { s.unit(9).anchorX += 60; },
                  "unit 9's anchors"},
+        Breakage{"anchorYStale", [](BattleState& s) { s.unit(4).anchorY -= 60; },
+                 "unit 4's anchors (220, 580) do not match its square (3, 10)"},
         Breakage{"deadStillQueued",
                  [](BattleState& s) {
                      s.unit(8).hp = 0;
@@ -71,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "unit 6 stands 2 times"},
         Breakage{"strangeId", [](BattleState& s) { s.turnQueue.append(14); },
                  "holds 14, not a unit id"},
+        // Slot 0 is no unit's, and a negative id must not be used to index anything.
+        Breakage{"zeroId", [](BattleState& s) { s.turnQueue.append(0); }, "holds 0, not a unit id"},
+        Breakage{"negativeId", [](BattleState& s) { s.turnQueue.append(-1); },
+                 "holds -1, not a unit id"},
         Breakage{"playerCount", [](BattleState& s) { s.playersAlive = 4; },
                  "playersAlive is 4 but 5"},
         Breakage{"enemyCount", [](BattleState& s) { s.enemiesAlive = 9; },

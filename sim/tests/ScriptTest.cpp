@@ -113,6 +113,28 @@ TEST(Script, StateDumpsTheBattleAsItStarts) {
                        "8,2=13 9,0=8 9,1=11 10,0=9");
 }
 
+TEST(Script, ReadsNothingAfterTheBattleCloses) {
+    // Only a whole battle reaches the close; the recorded loss ends on its last press. Its
+    // expected output plays no part here.
+    std::ifstream battle(std::string(VG_BATTLES_DIR) + "/lose.script");
+    ASSERT_TRUE(battle);
+    std::stringstream script;
+    script << battle.rdbuf() << "state\nright 90 630\nnot a command\n";
+    std::ostringstream out;
+    std::ostringstream err;
+    int commandsAfterClose = 0;
+    bool closed = false;
+    const int status = runScript(script, out, err, [&](const BattleState&, bool closedNow) {
+        commandsAfterClose += closed ? 1 : 0;
+        closed = closedNow;
+    });
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(commandsAfterClose, 0);
+    EXPECT_EQ(status, exitOk);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(lines(out.str()).back(), "close");
+}
+
 TEST(Script, AnEmptyScriptPrintsNothing) {
     const Outcome r = run("");
     EXPECT_EQ(r.status, exitOk);
