@@ -46,12 +46,13 @@ void BattleFrame::loadArt() {
     screenHeight = GetSystemMetrics(SM_CYSCREEN);
 
     platform::ClientDC client{handle()};
-    tileSurface = platform::MemoryDC{client};
-    // Every image drawn is selected into the tile surface, and under Wine each selection selects
-    // the surface's font again; for the default font that means asking the X server's settings
-    // whether to antialias, which cost more than the tile's copy itself (see Font::unsmoothed).
-    tileFont = platform::Font::unsmoothed();
-    tileSurface.select(tileFont);
+    // Each tile stays selected in a device context of its own, so that drawing one is its copy
+    // alone: under Wine a bitmap's selection re-initialises the context (its pen, brush, font,
+    // palette and clipping) and cost more than the copy it prepared.
+    for (std::size_t i = 0; i < tileArtCount; ++i) {
+        tileSurfaces[i] = platform::MemoryDC{client};
+        tileSurfaces[i].select(tiles[i]);
+    }
     backBuffer = platform::MemoryDC{client};
     backBitmap = platform::Bitmap::compatibleWith(client.handle(), screenWidth, screenHeight);
     backBuffer.select(backBitmap);
@@ -110,8 +111,8 @@ void BattleFrame::drawUnits() {
 }
 
 void BattleFrame::drawTile(TileArt art, std::int32_t left, std::int32_t top) {
-    tileSurface.select(tile(art));
-    backBuffer.copyFrom(tileSurface, left, top, copyRequest, copyRequest);
+    backBuffer.copyFrom(tileSurfaces[static_cast<std::size_t>(art)], left, top, copyRequest,
+                        copyRequest);
 }
 
 void BattleFrame::OnPaint() {
