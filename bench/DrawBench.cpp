@@ -4,9 +4,8 @@
 // alike, and compared by their medians.
 //
 // Alongside, in the same blocks, the parts a drawBoard is made of, each on its own: the grass fill
-// of the client area, the selection of one image into a tile surface, one image's copy, and the
-// invalidation of the window. They are made as loadArt makes its own and tell where the time of
-// a picture goes.
+// of the client area, one image's copy, and the invalidation of the window. They are made as
+// loadArt makes its own and tell where the time of a picture goes.
 //
 //   draw-bench [--calls N]      N calls of each (default 4000)
 //
@@ -112,10 +111,12 @@ int main(int argc, char** argv) {
         const platform::DeviceContext& backBuffer = frame->picture();
         const platform::Bitmap grass = platform::Bitmap::load("GRASS");
         const platform::Bitmap tree = platform::Bitmap::load("TREE");
-        const platform::Font font = platform::Font::unsmoothed();
-        platform::MemoryDC tileSurface{client};
-        tileSurface.select(font);
-        tileSurface.select(grass);
+        // Each tile in a surface of its own, as in the frame; the copies alternate between two,
+        // as a picture's copies go from one image to another.
+        platform::MemoryDC grassSurface{client};
+        platform::MemoryDC treeSurface{client};
+        grassSurface.select(grass);
+        treeSurface.select(tree);
         bool treeNext = true;
 
         cases.push_back({"drawBoard_us", [&] { frame->redraw(); }, {}});  // redraw is drawBoard
@@ -127,16 +128,13 @@ int main(int argc, char** argv) {
                              backBuffer.fillRect(frame->clientRect(), brush);
                          },
                          {}});
-        cases.push_back({"select_us",
+        cases.push_back({"tileCopy_us",
                          [&] {
-                             tileSurface.select(treeNext ? tree : grass);
+                             backBuffer.copyFrom(treeNext ? treeSurface : grassSurface, 120, 120,
+                                                 tileRequest, tileRequest);
                              treeNext = !treeNext;
                          },
                          {}});
-        cases.push_back(
-            {"tileCopy_us",
-             [&] { backBuffer.copyFrom(tileSurface, 120, 120, tileRequest, tileRequest); },
-             {}});
         cases.push_back({"invalidate_us", [&] { frame->invalidate(true); }, {}});
         run(cases, calls);
     }

@@ -79,19 +79,6 @@ Brush Brush::pattern(const Bitmap& pattern) {
     return Brush{CreatePatternBrush(pattern.handle()), true};
 }
 
-Font::~Font() {
-    if (font != nullptr) {
-        DeleteObject(font);
-    }
-}
-
-Font Font::unsmoothed() {
-    LOGFONTW face{};  // height 0: the default size; no face name: the default face
-    face.lfCharSet = DEFAULT_CHARSET;
-    face.lfQuality = NONANTIALIASED_QUALITY;
-    return Font{CreateFontIndirectW(&face)};
-}
-
 void DeviceContext::fillRect(const RECT& rect, const Brush& brush) const {
     FillRect(dc, &rect, brush.handle());
 }
@@ -125,14 +112,12 @@ MemoryDC::MemoryDC(const DeviceContext& compatibleWith)
 MemoryDC::MemoryDC(MemoryDC&& other) noexcept
     : DeviceContext(std::exchange(other.dc, nullptr)),
       originalBitmap(std::exchange(other.originalBitmap, nullptr)),
-      originalBrush(std::exchange(other.originalBrush, nullptr)),
-      originalFont(std::exchange(other.originalFont, nullptr)) {}
+      originalBrush(std::exchange(other.originalBrush, nullptr)) {}
 
 MemoryDC& MemoryDC::operator=(MemoryDC&& other) noexcept {
     std::swap(dc, other.dc);
     std::swap(originalBitmap, other.originalBitmap);
     std::swap(originalBrush, other.originalBrush);
-    std::swap(originalFont, other.originalFont);
     return *this;
 }
 
@@ -145,9 +130,6 @@ MemoryDC::~MemoryDC() {
     }
     if (originalBrush != nullptr) {
         SelectObject(dc, originalBrush);
-    }
-    if (originalFont != nullptr) {
-        SelectObject(dc, originalFont);
     }
     DeleteDC(dc);
 }
@@ -163,13 +145,6 @@ void MemoryDC::select(const Brush& brush) {
     HGDIOBJ previous = SelectObject(dc, brush.handle());
     if (originalBrush == nullptr) {
         originalBrush = previous;
-    }
-}
-
-void MemoryDC::select(const Font& font) {
-    HGDIOBJ previous = SelectObject(dc, font.handle());
-    if (originalFont == nullptr) {
-        originalFont = previous;
     }
 }
 

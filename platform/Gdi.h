@@ -1,6 +1,6 @@
 // Owning wrappers for the GDI objects the game draws with. Each releases what it owns when it goes
 // out of scope, and a memory device context puts back the objects it had when it was made before
-// it is deleted, so that no bitmap, brush or font is still selected when it is released.
+// it is deleted, so that no bitmap or brush is still selected when it is released.
 #pragma once
 
 #include <windows.h>
@@ -69,30 +69,6 @@ private:
     bool owned = false;
 };
 
-class Font {
-public:
-    Font() = default;
-    Font(Font&& other) noexcept : font(std::exchange(other.font, nullptr)) {}
-    Font& operator=(Font&& other) noexcept {
-        std::swap(font, other.font);
-        return *this;
-    }
-    ~Font();
-
-    // The system's default face and size, never antialiased. Its point, for a device context
-    // that writes no text, is the explicit quality: under Wine every bitmap selected into a
-    // context selects the context's font again, and for a font of default quality on a bitmap of
-    // more than 8 bpp that asks the X server's settings whether to antialias, each time.
-    static Font unsmoothed();
-
-    HFONT handle() const { return font; }
-
-private:
-    explicit Font(HFONT font) : font(font) {}
-
-    HFONT font = nullptr;
-};
-
 // A device context that someone else owns: the drawing calls the game makes, nothing more.
 class DeviceContext {
 public:
@@ -148,16 +124,13 @@ public:
     MemoryDC& operator=(MemoryDC&& other) noexcept;
     ~MemoryDC();
 
-    // The bitmap, brush and font must outlive their selection, i.e. this MemoryDC, or be
-    // replaced.
+    // The bitmap and brush must outlive their selection, i.e. this MemoryDC, or be replaced.
     void select(const Bitmap& bitmap);
     void select(const Brush& brush);
-    void select(const Font& font);
 
 private:
     HGDIOBJ originalBitmap = nullptr;
     HGDIOBJ originalBrush = nullptr;
-    HGDIOBJ originalFont = nullptr;
 };
 
 }  // namespace platform

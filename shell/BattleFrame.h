@@ -55,8 +55,7 @@ private:
     std::array<platform::Bitmap, vg::tileCount> tiles;  // indexed by vg::TileId
     platform::Bitmap backBitmap;  // screenWidth x screenHeight, selected into backBuffer for good
     platform::Brush whiteBrush;   // the stock white brush that clears the back buffer once
-    platform::Font tileFont;      // never writes: keeps each tile's selection cheap under Wine
 
-    platform::MemoryDC tileSurface;  // the source of every copy: the image to draw is selected in
-    platform::MemoryDC backBuffer;   // holds the picture; OnPaint copies it to the window
+    std::array<platform::MemoryDC, vg::tileCount> tileSurfaces;  // tiles[i] selected in for good
+    platform::MemoryDC backBuffer;  // holds the picture; OnPaint copies it to the window
 };

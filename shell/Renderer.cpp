@@ -15,12 +15,13 @@ void BattleFrame::loadArt() {
     screenHeight = GetSystemMetrics(SM_CYSCREEN);
 
     platform::ClientDC client{handle()};
-    tileSurface = platform::MemoryDC{client};
-    // Every image drawn is selected into the tile surface, and under Wine each selection selects
-    // the surface's font again; for the default font that means asking the X server's settings
-    // whether to antialias, which cost more than the tile's copy itself (see Font::unsmoothed).
-    tileFont = platform::Font::unsmoothed();
-    tileSurface.select(tileFont);
+    // Each tile stays selected in a device context of its own, so that drawing one is its copy
+    // alone: under Wine a bitmap's selection re-initialises the context (its pen, brush, font,
+    // palette and clipping) and cost more than the copy it prepared.
+    for (std::size_t i = 0; i < vg::tileCount; ++i) {
+        tileSurfaces[i] = platform::MemoryDC{client};
+        tileSurfaces[i].select(tiles[i]);
+    }
     backBuffer = platform::MemoryDC{client};
     backBitmap = platform::Bitmap::compatibleWith(client.handle(), screenWidth, screenHeight);
     backBuffer.select(backBitmap);
@@ -46,8 +47,8 @@ void BattleFrame::drawBoard() {
 void BattleFrame::drawTile(vg::TileId image, std::int32_t left, std::int32_t top) {
     // GDI limits the copy to the bitmap selected into the source, so only the image's own
     // 60 x 60 pixels land (what the picture tests check).
-    tileSurface.select(tile(image));
-    backBuffer.copyFrom(tileSurface, left, top, vg::copyRequest, vg::copyRequest);
+    backBuffer.copyFrom(tileSurfaces[vg::indexOf(image)], left, top, vg::copyRequest,
+                        vg::copyRequest);
 }
 
 void BattleFrame::OnPaint() {
