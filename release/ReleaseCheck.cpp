@@ -3,11 +3,12 @@
 //
 //   release-check version EXE    prints the version information, one NAME<TAB>VALUE line each
 //   release-check manifest EXE   prints the manifest resource as it is, or fails when there is none
-//   release-check run EXE        starts EXE as a double-click would (in its own folder), waits
-//   until
-//                                its window "Vellumgard" shows the board, sends it a close request
-//                                (WM_CLOSE) and waits for the program to end; succeeds only when
-//                                it ends by itself with exit code 0
+//   release-check run EXE        starts EXE as a double-click would, in its own folder; waits
+//                                until its window "Vellumgard" shows the board (an empty grass
+//                                square on the screen equal to the GRASS tile of EXE's own
+//                                resources); sends the window a close request (WM_CLOSE) and
+//                                waits for the program to end. Succeeds only when it ends by
+//                                itself with exit code 0.
 //
 // Exit status 0 on success, 1 when EXE does not do or carry what was asked (with one line on
 // standard error saying what), 2 for a bad command line.
@@ -21,7 +22,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,10 +32,11 @@ constexpr DWORD showMilliseconds = 30000;
 constexpr DWORD endMilliseconds = 15000;
 constexpr DWORD pollMilliseconds = 20;
 
-// Square (5, 1), empty unmarked grass as the battle begins, well inside the client area.
-constexpr int grassLeft = 5 * 60;
-constexpr int grassTop = 1 * 60;
-constexpr COLORREF grassGreens[] = {RGB(64, 96, 0), RGB(32, 64, 0), RGB(96, 128, 0)};
+// Square (5, 1): empty, unmarked grass as the battle begins, well inside the client area. The
+// game fills it with its GRASS tile, pixel for pixel.
+constexpr int squareLeft = 5 * 60;
+constexpr int squareTop = 1 * 60;
+constexpr int squareSide = 60;
 
 int fail(const wchar_t* exe, const char* what) {
     std::fprintf(stderr, "release-check: %ls: %s\n", exe, what);
@@ -83,30 +87,64 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM lParam) {
     return TRUE;
 }
 
-bool isGrass(COLORREF colour) {
-    for (COLORREF green : grassGreens) {
-        if (colour == green) {
-            return true;
-        }
-    }
-    return false;
+using Pixels = std::vector<std::uint32_t>;  // 0x00RRGGBB, the top row first
+
+// The pixels of a 32-bit top-down copy of `side` x `side` pixels, drawn by `draw` into a memory DC.
+template <typename Draw> Pixels copied(int side, Draw draw) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = side;
+    format.bmiHeader.biHeight = -side;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP target = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ original = SelectObject(memory, target);
+    draw(memory, screen);
+    GdiFlush();
+    const auto* words = static_cast<const std::uint32_t*>(bits);
+    Pixels pixels(words, words + static_cast<std::size_t>(side) * side);
+    SelectObject(memory, original);
+    DeleteObject(target);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
 }
 
-// Whether the screen shows grass all over the sampled square: the board has been painted. The
-// screen is read rather than the window, since under Wine a window's pixels reach the display
-// only once its process has painted and handed them over.
-bool showsBoard(HWND window) {
-    HDC screen = GetDC(nullptr);
-    bool grass = true;
-    for (int dy = 5; dy < 60 && grass; dy += 10) {
-        for (int dx = 5; dx < 60 && grass; dx += 10) {
-            POINT point{grassLeft + dx, grassTop + dy};
-            ClientToScreen(window, &point);
-            grass = isGrass(GetPixel(screen, point.x, point.y));
-        }
+// The GRASS tile as the executable carries it, or nothing when it carries none.
+std::optional<Pixels> grassTile(const std::wstring& exe) {
+    HMODULE file = LoadLibraryExW(exe.c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (file == nullptr) {
+        return std::nullopt;
     }
-    ReleaseDC(nullptr, screen);
-    return grass;
+    auto* bitmap =
+        static_cast<HBITMAP>(LoadImageW(file, L"GRASS", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    FreeLibrary(file);
+    if (bitmap == nullptr) {
+        return std::nullopt;
+    }
+    Pixels tile = copied(squareSide, [&](HDC memory, HDC) {
+        HDC source = CreateCompatibleDC(memory);
+        HGDIOBJ original = SelectObject(source, bitmap);
+        BitBlt(memory, 0, 0, squareSide, squareSide, source, 0, 0, SRCCOPY);
+        SelectObject(source, original);
+        DeleteDC(source);
+    });
+    DeleteObject(bitmap);
+    return tile;
+}
+
+// What the screen shows of the sampled square. The screen is read rather than the window, since
+// under Wine a window's pixels reach the display only once its process has painted them.
+Pixels shownSquare(HWND window) {
+    POINT origin{squareLeft, squareTop};
+    ClientToScreen(window, &origin);
+    return copied(squareSide, [&](HDC memory, HDC screen) {
+        BitBlt(memory, 0, 0, squareSide, squareSide, screen, origin.x, origin.y, SRCCOPY);
+    });
 }
 
 int runAndClose(const std::wstring& exe) {
@@ -130,6 +168,11 @@ int runAndClose(const std::wstring& exe) {
         return status;
     };
 
+    const std::optional<Pixels> grass = grassTile(exe);
+    if (!grass) {
+        return end(fail(exe.c_str(), "carries no GRASS bitmap"));
+    }
+
     const ULONGLONG started = GetTickCount64();
     Search search{process.dwProcessId, nullptr};
     bool board = false;
@@ -145,7 +188,7 @@ int runAndClose(const std::wstring& exe) {
         if (search.found == nullptr) {
             EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
         }
-        board = search.found != nullptr && showsBoard(search.found);
+        board = search.found != nullptr && shownSquare(search.found) == *grass;
     }
     const ULONGLONG shown = GetTickCount64();
     std::printf("window\t\"Vellumgard\" showing the board after %llu ms\n", shown - started);
