@@ -53,9 +53,13 @@ TEST(FigureCrop, EveryFigureHasGrassAroundIt) {
     const Image& grass = tiles().image("GRASS");
     for (int k = 1; k <= playerFigures; ++k) {
         const Image& tile = tiles().image("CHAR" + std::to_string(k));
-        for (int x = area.left; x < area.left + area.width; ++x) {
-            for (const int y : {area.top, area.top + area.height - 1}) {
-                EXPECT_EQ(tile.at(x, y), grass.at(x, y)) << k << " at " << x << ", " << y;
+        for (int y = area.top; y < area.top + area.height; ++y) {
+            for (int x = area.left; x < area.left + area.width; ++x) {
+                const bool edge = y == area.top || y == area.top + area.height - 1 ||
+                                  x == area.left || x == area.left + area.width - 1;
+                if (edge) {
+                    EXPECT_EQ(tile.at(x, y), grass.at(x, y)) << k << " at " << x << ", " << y;
+                }
             }
         }
     }
