@@ -72,8 +72,8 @@ check_windows() {
         unset DISPLAY
         scripts/wine-session.sh start "$session"
     )
-    local exe="Z:$(realpath "$dir/vellumgard.exe")"
-    local info
+    local exe info
+    exe="Z:$(realpath "$dir/vellumgard.exe")"
     info=$(release_check version "$exe") || fail "no version information in vellumgard.exe"
     for name in FileVersion ProductVersion; do
         [ "$(field "$name" <<<"$info")" = "$version" ] ||
