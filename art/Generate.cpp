@@ -2,15 +2,25 @@
 
 #include "ArtError.h"
 #include "Bmp.h"
+#include "Figures.h"
 #include "Pictures.h"
 #include "Png.h"
 #include "Scenario.h"
 #include "TileArt.h"
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 
 namespace vg::art {
+
+std::string figureFile(std::string_view unitName) {
+    std::string file = "figure-";
+    for (const char c : unitName) {
+        file += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return file + ".png";
+}
 
 std::vector<OutputFile> generateArt(const std::filesystem::path& sourcesDir,
                                     const std::filesystem::path& resDir,
@@ -26,6 +36,10 @@ std::vector<OutputFile> generateArt(const std::filesystem::path& sourcesDir,
     setUpScenario(state);
     files.push_back({picturesDir / contactSheetFile, encodePng(contactSheet(tiles))});
     files.push_back({picturesDir / boardPictureFile, encodePng(boardPicture(state, tiles))});
+    for (std::int32_t id = 1; id <= playerFigures; ++id) {
+        files.push_back(
+            {picturesDir / figureFile(state.unit(id).name), encodePng(figureCrop(tiles, id))});
+    }
     return files;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vg::art {
@@ -16,7 +18,11 @@ struct OutputFile {
 inline constexpr const char* contactSheetFile = "contact-sheet.png";
 inline constexpr const char* boardPictureFile = "board.png";
 
-// The 43 tiles as <resDir>/<NAME>.bmp, and the contact sheet and board picture in picturesDir.
+// The picture of a player-side unit's figure: "figure-brannoc.png" for "Brannoc".
+std::string figureFile(std::string_view unitName);
+
+// The 43 tiles as <resDir>/<NAME>.bmp, and in picturesDir the contact sheet, the board picture
+// and the five player-side figures (figureFile).
 // Throws ArtError for the first bad source.
 std::vector<OutputFile> generateArt(const std::filesystem::path& sourcesDir,
                                     const std::filesystem::path& resDir,

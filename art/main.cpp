@@ -1,4 +1,4 @@
-// vellumgard-art: makes the game's 43 tile bitmaps and the two pictures of them from the text
+// vellumgard-art: makes the game's 43 tile bitmaps and the pictures of them from the text
 // sources. Run through the regenerate-art build target, which passes the source tree's folders.
 #include "ArtError.h"
 #include "Generate.h"

@@ -41,3 +41,9 @@ VG_SCREENSHOT_PACKAGES=(xdotool imagemagick)
 
 # Packages of the benchmark table: jq reads Google Benchmark's JSON.
 VG_BENCH_PACKAGES=(jq)
+
+# Packages of the release command: unzip unpacks each package as a player would.
+VG_RELEASE_PACKAGES=(unzip)
+
+# Packages of the run command: xprop tells whether a window manager runs on the display.
+VG_PLAY_PACKAGES=(x11-utils)

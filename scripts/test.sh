@@ -5,6 +5,7 @@
 #   fuzz      a short libFuzzer run over the sim's script reader (VG_FUZZ_SECONDS, default 30)
 #   windows   the game cross-built for Windows, and its framework and shell tests run through
 #             Wine (on an Xvfb of their own when no display is set)
+#   release   scripts/release.sh: the player's package from a clean build, checked under Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -31,3 +32,6 @@ wine_session=build/windows/wine
 trap 'scripts/wine-session.sh stop "$wine_session"' EXIT
 scripts/wine-session.sh start "$wine_session"
 ctest --preset windows
+
+echo "=== release ==="
+bash scripts/release.sh

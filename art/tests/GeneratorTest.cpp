@@ -85,7 +85,8 @@ TEST(Generator, CommittedArtIsWhatTheSourcesMakeNow) {
         }
     }
     EXPECT_EQ(filesIn(out.path() / "res", ".bmp").size(), 43u);
-    EXPECT_EQ(filesIn(out.path() / "pictures", ".png").size(), 2u);
+    // The contact sheet, the board and the five figures of the players' guide.
+    EXPECT_EQ(filesIn(out.path() / "pictures", ".png").size(), 7u);
 }
 
 TEST(Generator, WrongArgumentCountPrintsUsage) {

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Makes the release files from a clean build and checks them as a player gets them:
+#
+#   build/release/Vellumgard-VERSION-win64.zip   vellumgard.exe, README.txt, LICENSE.txt
+#   build/release/SHA256SUMS                     the SHA-256 of every package
+#
+# VERSION is the one of project() in CMakeLists.txt. Each edition is built from nothing by its
+# workflow preset release-EDITION (configure, build, package into build/release) and then checked
+# by check_EDITION below, from its package unpacked into a temporary folder. The Windows edition's
+# check runs the unpacked game under Wine, in a prefix and on an Xvfb of its own whatever display
+# is set, and ends it with a close request. Installs what is missing first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+
+vg_require_packages "${VG_WINDOWS_PACKAGES[@]}" "${VG_RELEASE_PACKAGES[@]}"
+
+editions=(windows)
+out=build/release
+rm -rf "$out"
+mkdir -p "$out"
+work=$(mktemp -d)
+session=$work/wine
+trap 'scripts/wine-session.sh stop "$session"; rm -rf "$work"' EXIT
+
+fail() {
+    echo "release: $*" >&2
+    exit 1
+}
+
+for edition in "${editions[@]}"; do
+    echo "release: building and packaging the $edition edition" >&2
+    cmake --workflow --preset "release-$edition" >"$work/$edition.log" 2>&1 || {
+        cat "$work/$edition.log" >&2
+        fail "the $edition edition did not build"
+    }
+done
+rm -rf "$out/_CPack_Packages"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/windows/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $out/windows/CMakeCache.txt"
+packages=()
+for zip in "$out"/Vellumgard-*.zip; do
+    packages+=("$(basename "$zip")")
+done
+(cd "$out" && sha256sum "${packages[@]}" >SHA256SUMS)
+
+# The value of field NAME in release-check's NAME<TAB>VALUE lines on standard input.
+field() {
+    tr -d '\r' | awk -F'\t' -v name="$1" '$1 == name { print $2 }'
+}
+
+# Runs one of release-check's commands on the unpacked game, in the Wine session of the checks.
+release_check() {
+    scripts/wine-session.sh run "$session" "$out/windows/release/release-check.exe" "$@"
+}
+
+check_windows() {
+    local zip=$out/Vellumgard-$version-win64.zip
+    [ -f "$zip" ] || fail "no package $zip"
+    local dir=$work/win64
+    mkdir -p "$dir"
+    unzip -q "$zip" -d "$dir"
+    local files
+    files=$(cd "$dir" && find . -type f | sort | tr '\n' ' ')
+    [ "$files" = "./LICENSE.txt ./README.txt ./vellumgard.exe " ] ||
+        fail "$zip holds $files rather than vellumgard.exe, README.txt and LICENSE.txt"
+    head -n 1 "$dir/LICENSE.txt" | grep -q '^MIT License' || fail "LICENSE.txt is not the MIT License"
+    grep -q '^How to play' "$dir/README.txt" || fail "README.txt has no \"How to play\""
+    echo "release: $(basename "$zip"): the three files, README.txt with its How to play" >&2
+
+    (
+        unset DISPLAY
+        scripts/wine-session.sh start "$session"
+    )
+    local exe info
+    exe="Z:$(realpath "$dir/vellumgard.exe")"
+    info=$(release_check version "$exe") || fail "no version information in vellumgard.exe"
+    for name in FileVersion ProductVersion; do
+        [ "$(field "$name" <<<"$info")" = "$version" ] ||
+            fail "vellumgard.exe's $name is $(field "$name" <<<"$info"), not $version"
+    done
+    for name in FixedFileVersion FixedProductVersion; do
+        [ "$(field "$name" <<<"$info")" = "$version.0" ] ||
+            fail "vellumgard.exe's $name is $(field "$name" <<<"$info"), not $version.0"
+    done
+    [ "$(field ProductName <<<"$info")" = Vellumgard ] || fail "the product name is not Vellumgard"
+    [ "$(field OriginalFilename <<<"$info")" = vellumgard.exe ] ||
+        fail "the original file name is not vellumgard.exe"
+    echo "release: vellumgard.exe: version information $version ($version.0), Vellumgard," \
+        "vellumgard.exe" >&2
+
+    release_check manifest "$exe" >"$work/manifest" || fail "vellumgard.exe has no manifest"
+    cmp -s "$work/manifest" "$out/windows/res/vellumgard.exe.manifest" ||
+        fail "vellumgard.exe's manifest is not the one the build configured"
+    grep -q "version=\"$version.0\"" "$work/manifest" ||
+        fail "the manifest's assembly version is not $version.0"
+    echo "release: vellumgard.exe: the manifest as configured, assembly version $version.0" >&2
+
+    local run
+    run=$(release_check run "$exe") || fail "vellumgard.exe did not show its board and end cleanly"
+    tr -d '\r' <<<"$run" | sed 's/^/release: vellumgard.exe under Wine: /; s/\t/ /' >&2
+}
+
+for edition in "${editions[@]}"; do
+    "check_$edition"
+done
+(cd "$out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the packages"
+
+echo "release: done in ${SECONDS} s; in $out:" >&2
+for file in "${packages[@]}" SHA256SUMS; do
+    printf '%s  %s bytes  %s\n' "$file" "$(stat -c %s "$out/$file")" \
+        "$(sha256sum "$out/$file" | cut -d' ' -f1)"
+done
