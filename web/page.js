@@ -117,9 +117,17 @@
         },
     };
 
-    dialog.addEventListener('cancel', event => {
+    // A Yes/No box has no Escape. Chrome closes a dialog on a second Escape even when its cancel
+    // event is refused, so the key itself is refused too.
+    const refuseEscape = event => {
         if (dialogButtons.childElementCount > 1) {
             event.preventDefault();
+        }
+    };
+    dialog.addEventListener('cancel', refuseEscape);
+    dialog.addEventListener('keydown', event => {
+        if (event.key === 'Escape') {
+            refuseEscape(event);
         }
     });
 

@@ -226,12 +226,23 @@ export function readScript(name) {
 
 const buttonsOfStyle = { Ok: ['OK'], OkTopmost: ['OK'], YesNo: ['Yes', 'No'] };
 
-// The sim's output as the page's events: a notice by its caption, text and buttons.
+// The sim's output as the page's events: a notice by its caption, text and buttons, and each
+// state dump whole, as { kind: 'state', dump }.
 export function simEvents(output) {
-    return output.split('\n').filter(line => line).map(line => {
+    const result = [];
+    for (const line of output.split('\n').filter(line => line)) {
         const [kind, style, caption, text] = line.split('\t');
-        return kind === 'notice' ? { kind, caption, text, buttons: buttonsOfStyle[style] } : { kind };
-    });
+        if (kind === 'notice') {
+            result.push({ kind, caption, text, buttons: buttonsOfStyle[style] });
+        } else if (kind === 'state') {
+            result.push({ kind, dump: line + '\n' });
+        } else if (['unit', 'marks', 'occupants'].includes(kind)) {
+            result.at(-1).dump += line + '\n';
+        } else {
+            result.push({ kind });
+        }
+    }
+    return result;
 }
 
 export const readExpected = name =>
