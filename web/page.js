@@ -287,27 +287,36 @@
         return;
     }
 
-    const loader = document.createElement('script');
-    loader.src = 'vellumgard.js';
-    loader.onerror = () => showProblem(
-        'Vellumgard could not be loaded: the file vellumgard.js did not arrive. ' +
-        'Reload the page to try again.');
-    loader.onload = () => {
-        if (typeof createVellumgard !== 'function') {
-            showProblem('Vellumgard could not be loaded: vellumgard.js is not the game\'s program.');
+    if (typeof createVellumgard !== 'function') {
+        showProblem('Vellumgard could not be loaded: the file vellumgard.js did not arrive. ' +
+                    'Reload the page to try again.');
+        return;
+    }
+    // The module compiled by index.html while the page loaded; where that failed (a server that
+    // sends the file with another type than application/wasm), compiled here from its bytes.
+    function instantiate(imports, receive) {
+        const fetched = () => fetch('vellumgard.wasm').then(response => {
+            if (!response.ok) {
+                throw new Error('the file vellumgard.wasm did not arrive');
+            }
+            return response.arrayBuffer();
+        }).then(bytes => WebAssembly.compile(bytes));
+        (window.vgCompiling ?? Promise.reject()).catch(fetched)
+            .then(compiled => WebAssembly.instantiate(compiled, imports))
+            .then(instance => receive(instance), reason => showProblem(
+                'Vellumgard could not be loaded: ' + describe(reason) + '. Reload the page to try again.'));
+        return {};
+    }
+
+    createVellumgard({ vgPage: pageSide, instantiateWasm: instantiate }).then(instance => {
+        module = instance;
+        const error = module.ccall('vg_start', 'string', [], []);
+        if (error) {
+            showProblem('Vellumgard cannot show its board: ' + error);
             return;
         }
-        createVellumgard({ vgPage: pageSide }).then(instance => {
-            module = instance;
-            const error = module.ccall('vg_start', 'string', [], []);
-            if (error) {
-                showProblem('Vellumgard cannot show its board: ' + error);
-                return;
-            }
-            performance.mark('vellumgard-first-picture');
-            settleReady.resolve();
-        }, reason => showProblem('Vellumgard could not be loaded: ' + describe(reason) +
-                                 '. Reload the page to try again.'));
-    };
-    document.body.append(loader);
+        performance.mark('vellumgard-first-picture');
+        settleReady.resolve();
+    }, reason => showProblem('Vellumgard could not be loaded: ' + describe(reason) +
+                             '. Reload the page to try again.'));
 })();

@@ -81,6 +81,18 @@ describe('the page as it loads', () => {
     }
 });
 
+test('runs where the server sends its WebAssembly with another type', async () => {
+    const plainServer = await serveSite({ types: { '.wasm': 'application/octet-stream' } });
+    try {
+        const page = await startBattle(browser, plainServer.url);
+        const reference = readPng(path.join(sourceDir, 'docs', 'art', 'board.png'));
+        assert.equal(firstDifference(await canvasPixels(page), reference.rgba, 720), null);
+        await page.close();
+    } finally {
+        await plainServer.close();
+    }
+});
+
 describe('a page that cannot run says so in one sentence', () => {
     const cases = [
         { name: 'a browser without WebAssembly',

@@ -29,8 +29,10 @@ const mimeTypes = {
 };
 
 // Serves `root` on 127.0.0.1 at a free port. `missing` names files to answer with 404 as if they
-// were not there; `extra` maps more paths to [type, body].
-export async function serveSite({ root = siteDir, missing = [], extra = {} } = {}) {
+// were not there; `extra` maps more paths to [type, body]; `headers` go with every answer;
+// `types` overrides the content type by file extension.
+export async function serveSite({ root = siteDir, missing = [], extra = {}, headers = {},
+                                  types = {} } = {}) {
     if (!existsSync(path.join(root, 'index.html'))) {
         throw new Error(`no site in ${root}: build it first (cmake --build --preset web)`);
     }
@@ -39,7 +41,7 @@ export async function serveSite({ root = siteDir, missing = [], extra = {} } = {
         const relative = name === '/' ? 'index.html' : name.replace(/^\/+/, '');
         if (extra['/' + relative]) {
             const [type, body] = extra['/' + relative];
-            response.writeHead(200, { 'Content-Type': type });
+            response.writeHead(200, { ...headers, 'Content-Type': type });
             response.end(body);
             return;
         }
@@ -51,7 +53,8 @@ export async function serveSite({ root = siteDir, missing = [], extra = {} } = {
             return;
         }
         response.writeHead(200, {
-            'Content-Type': mimeTypes[path.extname(file)] ?? 'application/octet-stream',
+            ...headers,
+            'Content-Type': { ...mimeTypes, ...types }[path.extname(file)] ?? 'application/octet-stream',
             'Cache-Control': 'no-store',
         });
         response.end(readFileSync(file));
