@@ -81,17 +81,25 @@ describe('the page as it loads', () => {
     }
 });
 
-test('runs where the server sends its WebAssembly with another type', async () => {
-    const plainServer = await serveSite({ types: { '.wasm': 'application/octet-stream' } });
-    try {
-        const page = await startBattle(browser, plainServer.url);
-        const reference = readPng(path.join(sourceDir, 'docs', 'art', 'board.png'));
-        assert.equal(firstDifference(await canvasPixels(page), reference.rgba, 720), null);
-        await page.close();
-    } finally {
-        await plainServer.close();
-    }
-});
+const servers = [
+    { name: 'under a path of its own', options: { base: '/games/vellumgard/' } },
+    { name: 'where the server sends its WebAssembly with another type',
+      options: { types: { '.wasm': 'application/octet-stream' } } },
+];
+for (const { name, options } of servers) {
+    test(`runs ${name}`, async () => {
+        const plainServer = await serveSite(options);
+        try {
+            const page = await startBattle(browser, plainServer.url);
+            const reference = readPng(path.join(sourceDir, 'docs', 'art', 'board.png'));
+            assert.equal(firstDifference(await canvasPixels(page), reference.rgba, 720), null);
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        } finally {
+            await plainServer.close();
+        }
+    });
+}
 
 describe('a page that cannot run says so in one sentence', () => {
     const cases = [

@@ -30,14 +30,15 @@ const mimeTypes = {
 
 // Serves `root` on 127.0.0.1 at a free port. `missing` names files to answer with 404 as if they
 // were not there; `extra` maps more paths to [type, body]; `headers` go with every answer;
-// `types` overrides the content type by file extension.
+// `types` overrides the content type by file extension; `base` is the path the site lies under.
 export async function serveSite({ root = siteDir, missing = [], extra = {}, headers = {},
-                                  types = {} } = {}) {
+                                  types = {}, base = '/' } = {}) {
     if (!existsSync(path.join(root, 'index.html'))) {
         throw new Error(`no site in ${root}: build it first (cmake --build --preset web)`);
     }
     const server = http.createServer((request, response) => {
-        const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+        const full = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+        const name = full.startsWith(base) ? '/' + full.slice(base.length) : '/-outside-the-site-';
         const relative = name === '/' ? 'index.html' : name.replace(/^\/+/, '');
         if (extra['/' + relative]) {
             const [type, body] = extra['/' + relative];
@@ -61,7 +62,7 @@ export async function serveSite({ root = siteDir, missing = [], extra = {}, head
     });
     await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
     return {
-        url: `http://127.0.0.1:${server.address().port}/`,
+        url: `http://127.0.0.1:${server.address().port}${base}`,
         close: () => new Promise(resolve => server.close(resolve)),
     };
 }
