@@ -55,11 +55,10 @@
 
     function describe(reason) {
         const text = reason instanceof Error ? reason.message : String(reason);
-        if (/fetching of the wasm failed|failed to load wasm/.test(text)) {
-            return 'the file vellumgard.wasm did not arrive';
+        if (reason instanceof TypeError && /fetch|network|load failed/i.test(text)) {
+            return 'the file vellumgard.wasm did not arrive';  // the browser's words for it vary
         }
-        return text.replace(/ Build with -s ASSERTIONS=1 for more info\.$/, '')
-            .replace(/^(?:RuntimeError: )?Aborted\((.*)\)\.?$/s, '$1').trim();
+        return text.replace(/^(?:RuntimeError: )?Aborted\((.*)\)\.?$/s, '$1').replace(/\.$/, '');
     }
 
     // --- What the module calls -----------------------------------------------------------------
@@ -282,14 +281,12 @@
     // --- Start ---------------------------------------------------------------------------------
 
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-        showProblem('This browser cannot run Vellumgard: it has no WebAssembly. ' +
-                    'Any current version of the common browsers can.');
+        showProblem('This browser cannot run Vellumgard: it has no WebAssembly.');
         return;
     }
 
     if (typeof createVellumgard !== 'function') {
-        showProblem('Vellumgard could not be loaded: the file vellumgard.js did not arrive. ' +
-                    'Reload the page to try again.');
+        showProblem('Vellumgard could not be loaded: the file vellumgard.js did not arrive.');
         return;
     }
     // The module compiled by index.html while the page loaded; where that failed (a server that
@@ -303,8 +300,8 @@
         }).then(bytes => WebAssembly.compile(bytes));
         (window.vgCompiling ?? Promise.reject()).catch(fetched)
             .then(compiled => WebAssembly.instantiate(compiled, imports))
-            .then(instance => receive(instance), reason => showProblem(
-                'Vellumgard could not be loaded: ' + describe(reason) + '. Reload the page to try again.'));
+            .then(instance => receive(instance),
+                  reason => showProblem('Vellumgard could not be loaded: ' + describe(reason) + '.'));
         return {};
     }
 
@@ -317,6 +314,5 @@
         }
         performance.mark('vellumgard-first-picture');
         settleReady.resolve();
-    }, reason => showProblem('Vellumgard could not be loaded: ' + describe(reason) +
-                             '. Reload the page to try again.'));
+    }, reason => showProblem('Vellumgard could not be loaded: ' + describe(reason) + '.'));
 })();

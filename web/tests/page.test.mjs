@@ -105,11 +105,11 @@ describe('a page that cannot run says so in one sentence', () => {
     const cases = [
         { name: 'a browser without WebAssembly',
           before: () => { delete window.WebAssembly; },
-          sentence: /^This browser cannot run Vellumgard: it has no WebAssembly\./ },
+          sentence: /^This browser cannot run Vellumgard: it has no WebAssembly\.$/ },
         { name: 'the module script missing', missing: ['vellumgard.js'],
-          sentence: /^Vellumgard could not be loaded: the file vellumgard\.js did not arrive\./ },
+          sentence: /^Vellumgard could not be loaded: the file vellumgard\.js did not arrive\.$/ },
         { name: 'the WebAssembly file missing', missing: ['vellumgard.wasm'],
-          sentence: /^Vellumgard could not be loaded: .*vellumgard\.wasm.*\. Reload the page/ },
+          sentence: /^Vellumgard could not be loaded: the file vellumgard\.wasm did not arrive\.$/ },
     ];
     for (const c of cases) {
         test(c.name, async () => {
