@@ -89,7 +89,7 @@
                 const onClose = () => {
                     // Escape closes a dialog without an answer: an OK box takes it as OK, a Yes/No
                     // box has no such way out, as in the window.
-                    if (dialog.returnValue === '' && yesNo) {
+                    if (dialog.returnValue === '' && yesNo && problem.hidden) {
                         open();
                         return;
                     }

@@ -63,7 +63,12 @@ export async function serveSite({ root = siteDir, missing = [], extra = {}, head
     await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
     return {
         url: `http://127.0.0.1:${server.address().port}${base}`,
-        close: () => new Promise(resolve => server.close(resolve)),
+        // Chromium may hold a connection it opened ahead and never used; close() alone would wait
+        // for it to time out.
+        close: () => new Promise(resolve => {
+            server.close(resolve);
+            server.closeAllConnections();
+        }),
     };
 }
 
