@@ -27,7 +27,6 @@ run_preset sanitize
 run_preset fuzz -DVG_FUZZ_SECONDS="${VG_FUZZ_SECONDS:-30}"
 
 # After native: the browser tests compare the page with build/native/sim/vellumgard-sim.
-echo "=== web ==="
 (cd web && npm ci --no-audit --no-fund)
 run_preset web
 
