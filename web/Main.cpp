@@ -4,7 +4,7 @@
 #include "EmbeddedTiles.h"
 #include "Scenario.h"
 #include "StateDump.h"
-#include "TileDecode.h"
+#include "TileCache.h"
 #include "WebView.h"
 
 #include <emscripten/emscripten.h>
@@ -17,7 +17,7 @@ namespace {
 constexpr std::int32_t largestPixel = vg::boardPixels - 1;
 
 vg::BattleState state;
-vg::TileImages tiles;
+vg::TileCache tiles(vg::embeddedTileFiles());
 std::optional<vg::web::WebView> view;
 std::string lastText;  // what the last call that answers text returned, kept for the page to read
 
@@ -34,18 +34,21 @@ bool running() {
 
 extern "C" {
 
-// Decodes the tiles, sets up the battle and puts the first picture on the canvas. Returns "" or
-// what is wrong with the tiles the build carries (then there is no battle).
-EMSCRIPTEN_KEEPALIVE const char* vg_start() {
-    if (view) {
-        return "";
+// Sets up the battle and puts the first picture on the canvas, decoding the images it needs.
+EMSCRIPTEN_KEEPALIVE void vg_start() {
+    if (!view) {
+        vg::setUpScenario(state);
+        view.emplace(state, tiles);
+        view->redraw();
     }
-    if (!vg::decodeTiles(vg::embeddedTileFiles(), tiles, lastText)) {
+}
+
+// Decodes the images no picture has needed yet, which the page asks for once it is idle; later
+// pictures then wait on none. Returns "" or what is wrong with the first that does not decode.
+EMSCRIPTEN_KEEPALIVE const char* vg_decode_rest() {
+    if (!tiles.prepareAll(lastText)) {
         return lastText.c_str();
     }
-    vg::setUpScenario(state);
-    view.emplace(state, tiles);
-    view->redraw();
     lastText.clear();
     return lastText.c_str();
 }

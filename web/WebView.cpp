@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <string>
 
 // The page's canvas takes the picture's bytes as they lie in the module's memory: one copy, by
 // putImageData, and no copy on the way.
@@ -15,6 +16,9 @@ EM_ASYNC_JS(int, vgAskNotice, (const char* text, const char* caption, int yesNo)
 });
 
 EM_JS(void, vgEndBattle, (), { Module["vgPage"].endBattle(); });
+
+EM_JS(void, vgCannotDraw, (const char* problem),
+      { Module["vgPage"].cannotDraw(UTF8ToString(problem)); });
 
 namespace vg::web {
 
@@ -30,7 +34,13 @@ void WebView::redraw() {
     if (ended) {
         return;
     }
-    composeBoard(state, tiles, picture);
+    std::string problem;
+    if (!tiles.prepare(boardCopies(state), problem)) {
+        ended = true;
+        vgCannotDraw(problem.c_str());
+        return;
+    }
+    composeBoard(state, tiles.images(), picture);
     vgPutPicture(picture.row(0), picture.width(), picture.height());
 }
 

@@ -4,21 +4,22 @@
 #pragma once
 
 #include "BattleView.h"
-#include "Compositor.h"
 #include "RgbaImage.h"
+#include "TileCache.h"
 
 namespace vg::web {
 
 class WebView final : public BattleView {
 public:
     // Both must outlive the view.
-    WebView(const BattleState& state, const TileImages& tiles) : state(state), tiles(tiles) {}
+    WebView(const BattleState& state, TileCache& tiles) : state(state), tiles(tiles) {}
 
     // Suspends the calling command (Asyncify) until the player presses one of the dialog's
     // buttons; true for Yes.
     bool showNotice(const Notice& notice) override;
 
-    // Composes the whole board and puts it on the canvas.
+    // Composes the whole board and puts it on the canvas. Where an image it needs does not decode
+    // (a build whose tiles are broken), the page says so in place of the board.
     void redraw() override;
 
     // The page dims the last picture and offers a new battle; nothing is shown or drawn after.
@@ -28,7 +29,7 @@ public:
 
 private:
     const BattleState& state;
-    const TileImages& tiles;
+    TileCache& tiles;
     RgbaImage picture;  // made once by the first redraw, kept so that no redraw allocates
     bool ended = false;
 };

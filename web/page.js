@@ -45,6 +45,7 @@
     });
 
     function showProblem(sentence) {
+        ended = true;
         menubar.hidden = true;
         board.hidden = true;
         dialog.close();
@@ -104,6 +105,10 @@
                 dialog.addEventListener('close', onClose);
                 open();
             });
+        },
+
+        cannotDraw(problem) {
+            showProblem('Vellumgard cannot show its board: ' + problem + '.');
         },
 
         endBattle() {
@@ -307,12 +312,19 @@
 
     createVellumgard({ vgPage: pageSide, instantiateWasm: instantiate }).then(instance => {
         module = instance;
-        const error = module.ccall('vg_start', 'string', [], []);
-        if (error) {
-            showProblem('Vellumgard cannot show its board: ' + error);
+        module.ccall('vg_start', null, [], []);
+        if (!problem.hidden) {
             return;
         }
         performance.mark('vellumgard-first-picture');
         settleReady.resolve();
+        // The images the first picture did not need, decoded once it is on the screen. A direct
+        // call, as for state(): a press may be waiting on a dialog by then.
+        requestAnimationFrame(() => setTimeout(() => {
+            const problem = module.UTF8ToString(module._vg_decode_rest());
+            if (problem) {
+                pageSide.cannotDraw(problem);
+            }
+        }, 0));
     }, reason => showProblem('Vellumgard could not be loaded: ' + describe(reason) + '.'));
 })();
