@@ -16,4 +16,7 @@ using TileFiles = std::array<std::span<const std::uint8_t>, tileCount>;  // inde
 // image that does not decode or is not 60 x 60 pixels.
 bool decodeTiles(const TileFiles& files, TileImages& out, std::string& error);
 
+// The same for the one image `tile`, into `out`.
+bool decodeTile(const TileFiles& files, TileId tile, RgbaImage& out, std::string& error);
+
 }  // namespace vg

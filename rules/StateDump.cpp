@@ -9,8 +9,8 @@ namespace vg {
 
 namespace {
 
-// Builds the dump in memory and hands it to the stream in one write: a tool that prints the state
-// after every press spends its time here otherwise.
+// Builds the dump in memory: a tool that prints the state after every press writes it in one go,
+// and a build without streams takes the text as it is.
 class Text {
 public:
     Text() { text.reserve(2048); }
@@ -29,9 +29,7 @@ public:
         text.append(digits, result.ptr);
         return *this;
     }
-    void writeTo(std::ostream& out) const {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    std::string take() { return std::move(text); }
 
 private:
     std::string text;
@@ -39,7 +37,7 @@ private:
 
 }  // namespace
 
-void writeStateDump(const BattleState& state, std::ostream& out) {
+std::string stateDump(const BattleState& state) {
     Text t;
     t << "state\tcurrent=" << state.currentUnit << "\tplayers=" << state.playersAlive
       << "\tenemies=" << state.enemiesAlive << "\tqueue=";
@@ -82,7 +80,12 @@ void writeStateDump(const BattleState& state, std::ostream& out) {
         }
     }
     t << '\n';
-    t.writeTo(out);
+    return t.take();
+}
+
+void writeStateDump(const BattleState& state, std::ostream& out) {
+    const std::string text = stateDump(state);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace vg

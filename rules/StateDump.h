@@ -4,16 +4,20 @@
 #include "BattleState.h"
 
 #include <iosfwd>
+#include <string>
 
 namespace vg {
 
-// Writes, one TAB-separated line each: the counters and the turn queue (front first); every unit
+// The dump, one TAB-separated line each: the counters and the turn queue (front first); every unit
 // 1..13, dead ones included; the marked squares of the play area; the occupied squares of the
 // whole board. Squares are listed column by column.
 //   state   current=C players=P enemies=E queue=ID,ID,...
 //   unit    ID hp=H attack=A defense=D movement=M x=X y=Y anchorX=AX anchorY=AY charge=C
 //   marks   x,y x,y ...
 //   occupants x,y=id ...
+std::string stateDump(const BattleState& state);
+
+// The same text, written to `out` in one write.
 void writeStateDump(const BattleState& state, std::ostream& out);
 
 }  // namespace vg

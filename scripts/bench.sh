@@ -140,3 +140,45 @@ row "memory: Vellumgard above the bare window" "$(fmt "$peakAbove" '%.1f MB')" "
 row "idle: Vellumgard's CPU time over ${idleSeconds} s without input" "$(fmt "$idleGame" '%.0f ms')" \
     "none measurable" "$(holds "$idleGame" '==' 0)"
 row "idle: bare window's CPU time over ${idleSeconds} s without input" "$(fmt "$idleBare" '%.0f ms')"
+
+# --- The browser edition ---------------------------------------------------------------------------
+# web/bench/bench.mjs in headless Chromium, its rows at the end of the table: the bytes of a first
+# visit (raw, and gzipped file by file with Node's zlib at its default level), navigation to the
+# first picture against a page that only paints the same canvas (medians of 20 loads each, each a
+# first visit, alternating which goes first), and a press to its picture over the won battle.
+web_benchmarks() {
+    vg_require_packages "${VG_WEB_PACKAGES[@]}" "${VG_WEB_TEST_PACKAGES[@]}"
+    vg_require_web_modules >"$out/web-build.log" 2>&1 &&
+        cmake --preset web >>"$out/web-build.log" 2>&1 &&
+        cmake --build --preset web >>"$out/web-build.log" 2>&1 || {
+        cat "$out/web-build.log" >&2
+        return 1
+    }
+    echo "bench: the browser edition in headless Chromium (about 20 s)" >&2
+    node web/bench/bench.mjs 20 >"$out/web.tsv"
+
+    local files raw gzip startGame startPlain startRatio presses pictureFirst press pressPicture
+    files=$(figure web.tsv firstVisitFiles)
+    raw=$(figure web.tsv firstVisitRaw_KB)
+    gzip=$(figure web.tsv firstVisitGzip_KB)
+    startGame=$(figure web.tsv startGame_ms)
+    startPlain=$(figure web.tsv startPlain_ms)
+    startRatio=$(figure web.tsv startRatio)
+    presses=$(figure web.tsv presses)
+    pictureFirst=$(figure web.tsv pressesPictureFirst)
+    press=$(figure web.tsv pressMedian_ms)
+    pressPicture=$(figure web.tsv pressPictureFirstMedian_ms)
+
+    row "web: first visit, $files files, raw" "$(fmt "$raw" '%.1f KB')"
+    row "web: first visit, gzip" "$(fmt "$gzip" '%.1f KB')" "≤ 200 KB" "$(holds "$gzip" '<=' 200)"
+    row "web: navigation to the first picture, Vellumgard" "$(fmt "$startGame" '%.1f ms')"
+    row "web: navigation to the first picture, a page that paints its canvas once" \
+        "$(fmt "$startPlain" '%.1f ms')"
+    row "web: Vellumgard / plain page" "$(fmt "$startRatio" %.2f)" "≤ 2" \
+        "$(holds "$startRatio" '<=' 2)"
+    row "web: press to its picture, median over the won battle's $presses presses" \
+        "$(fmt "$press" '%.2f ms')" "< 2 ms" "$(holds "$press" '<' 2)"
+    row "web: the same over the $pictureFirst presses whose picture comes before any dialog" \
+        "$(fmt "$pressPicture" '%.2f ms')"
+}
+web_benchmarks

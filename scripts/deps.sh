@@ -47,3 +47,27 @@ VG_RELEASE_PACKAGES=(unzip)
 
 # Packages of the run command: xprop tells whether a window manager runs on the display.
 VG_PLAY_PACKAGES=(x11-utils)
+
+# Packages of the browser edition's build and the play command: Debian's Emscripten, the acorn
+# module its JavaScript optimiser loads (from Debian's own folder of Node modules, which the web
+# preset puts on NODE_PATH), and Python's http.server to serve the site.
+VG_WEB_PACKAGES=(cmake make emscripten node-acorn python3)
+
+# Packages of the browser tests, the web benchmarks and the page's screenshot: the browser itself.
+# The Node modules that drive it (puppeteer-core) come from the npm registry through `npm ci`.
+VG_WEB_TEST_PACKAGES=(chromium)
+
+# Node and npm, from Debian where the machine has none of its own (a Node installed otherwise is
+# kept: Debian's npm package would not go with it).
+vg_require_node() {
+    command -v node >/dev/null 2>&1 || vg_require_packages nodejs || return 1
+    command -v npm >/dev/null 2>&1 || vg_require_packages npm
+}
+
+# Installs the pinned Node modules of web/ (package-lock.json) unless they are there already.
+vg_require_web_modules() {
+    vg_require_node || return 1
+    if ! (cd web && npm ls --depth=0 >/dev/null 2>&1); then
+        (cd web && npm ci --no-audit --no-fund)
+    fi
+}

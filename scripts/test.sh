@@ -3,6 +3,8 @@
 #   native    the rules, tools and their tests, the bounded random-battle soak, valgrind on the sim
 #   sanitize  the same tests built with AddressSanitizer and UBSan
 #   fuzz      a short libFuzzer run over the sim's script reader (VG_FUZZ_SECONDS, default 30)
+#   web       the browser edition built with Emscripten and its page tested in headless Chromium
+#             (puppeteer-core from web/package-lock.json, installed with npm ci)
 #   windows   the game cross-built for Windows, and its framework and shell tests run through
 #             Wine (on an Xvfb of their own when no display is set)
 #   release   scripts/release.sh: the player's package from a clean build, checked under Wine
@@ -10,7 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
-vg_require_packages "${VG_NATIVE_PACKAGES[@]}" "${VG_CHECK_PACKAGES[@]}" "${VG_WINDOWS_PACKAGES[@]}"
+vg_require_packages "${VG_NATIVE_PACKAGES[@]}" "${VG_CHECK_PACKAGES[@]}" "${VG_WINDOWS_PACKAGES[@]}" \
+    "${VG_WEB_PACKAGES[@]}" "${VG_WEB_TEST_PACKAGES[@]}"
+vg_require_node
 
 run_preset() {
     echo "=== $1 ==="
@@ -22,6 +26,10 @@ run_preset() {
 run_preset native
 run_preset sanitize
 run_preset fuzz -DVG_FUZZ_SECONDS="${VG_FUZZ_SECONDS:-30}"
+
+# After native: the browser tests compare the page with build/native/sim/vellumgard-sim.
+(cd web && npm ci --no-audit --no-fund)
+run_preset web
 
 # The Windows tests share one Wine session (prefix, display, wineserver). Starting it here makes a
 # new prefix once, before the tests, and the trap ends the session however ctest ends.

@@ -1,0 +1,158 @@
+// Benchmarks of the browser edition in headless Chromium; prints NAME<TAB>VALUE lines.
+//
+//   firstVisit*     the bytes a first visit downloads: every response the page asked for, raw and
+//                   gzipped with Node's zlib at its default level (6), file by file
+//   start*          navigation start to the first picture on the canvas (the performance mark the
+//                   page sets when the putImageData of its first picture has returned), for the
+//                   game and for plain.html, a page with the same canvas that paints it once;
+//                   medians of `loads` loads each, alternating which goes first, each load in a
+//                   fresh browser context (a first visit: no cache)
+//   press*          a press to its first answer on screen, over the presses of the won battle:
+//                   from performance.now() just before a mousedown is dispatched on the canvas to
+//                   just after the putImageData of the press's first picture has returned, or the
+//                   dialog it opens has been shown where a dialog comes first (then the harness
+//                   answers it at once); the page is served cross-origin isolated, so the clock
+//                   ticks in microseconds rather than tenths of milliseconds
+//
+// Usage: node web/bench/bench.mjs [loads]     (VG_SITE_DIR, VG_CHROMIUM as for the tests)
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+
+import { launchBrowser, readScript, serveSite, siteDir } from '../tests/support.mjs';
+
+const loads = Number(process.argv[2] ?? 20);
+const here = path.dirname(fileURLToPath(import.meta.url));
+const isolated = {
+    'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp',
+};
+
+const median = values => {
+    const sorted = [...values].sort((a, b) => a - b);
+    const middle = sorted.length >> 1;
+    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const print = (name, value) => console.log(`${name}\t${value}`);
+
+const site = await serveSite({
+    extra: { '/plain.html': ['text/html; charset=utf-8', readFileSync(path.join(here, 'plain.html'))] },
+    headers: isolated,
+});
+const browser = await launchBrowser();
+try {
+    // --- What a first visit downloads ----------------------------------------------------------
+    {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        const fetched = [];
+        page.on('response', response => fetched.push(new URL(response.url()).pathname));
+        await page.goto(site.url);
+        await page.evaluate(() => window.vellumgard.ready);
+        let raw = 0;
+        let gzip = 0;
+        for (const name of fetched) {
+            const bytes = readFileSync(path.join(siteDir, name === '/' ? 'index.html' : name.slice(1)));
+            const packed = zlib.gzipSync(bytes).length;
+            print(`file\t${name === '/' ? 'index.html' : name.slice(1)}`, `${bytes.length}\t${packed}`);
+            raw += bytes.length;
+            gzip += packed;
+        }
+        print('firstVisitFiles', fetched.length);
+        print('firstVisitRaw_KB', (raw / 1024).toFixed(1));
+        print('firstVisitGzip_KB', (gzip / 1024).toFixed(1));
+        await context.close();
+    }
+
+    // --- Navigation to the first picture -------------------------------------------------------
+    const firstPicture = async url => {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport({ width: 1000, height: 860 });
+        await page.goto(url);
+        const at = await page.waitForFunction(() =>
+            performance.getEntriesByName('vellumgard-first-picture')[0]?.startTime);
+        const value = await at.jsonValue();
+        await context.close();
+        return value;
+    };
+    const game = [];
+    const plain = [];
+    for (let i = 0; i < loads; ++i) {
+        const order = i % 2 ? [[plain, 'plain.html'], [game, '']] : [[game, ''], [plain, 'plain.html']];
+        for (const [into, file] of order) {
+            into.push(await firstPicture(site.url + file));
+        }
+    }
+    print('startGame_ms', median(game).toFixed(1));
+    print('startPlain_ms', median(plain).toFixed(1));
+    print('startRatio', (median(game) / median(plain)).toFixed(2));
+
+    // --- A press to its picture ----------------------------------------------------------------
+    {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport({ width: 1000, height: 860 });
+        await page.evaluateOnNewDocument(() => {
+            const note = kind => window.benchMark?.(kind);
+            const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+            CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+                putImageData.apply(this, args);
+                note('picture');
+            };
+            const showModal = HTMLDialogElement.prototype.showModal;
+            HTMLDialogElement.prototype.showModal = function () {
+                showModal.call(this);
+                note('dialog');
+            };
+        });
+        await page.goto(site.url);
+        await page.evaluate(() => window.vellumgard.ready);
+        const presses = readScript('win.script').filter(c => c.kind === 'left');
+        const timings = await page.evaluate(async presses => {
+            const canvas = document.getElementById('board');
+            const dialog = document.getElementById('notice');
+            const over = document.getElementById('battle-over');
+            const rect = canvas.getBoundingClientRect();
+            const results = [];
+            for (const { x, y } of presses) {
+                if (!over.hidden) {
+                    break;
+                }
+                let first = null;
+                window.benchMark = kind => {
+                    first ??= { kind, at: performance.now() };
+                };
+                const start = performance.now();
+                canvas.dispatchEvent(new MouseEvent('mousedown', {
+                    bubbles: true, button: 0, detail: 1,
+                    clientX: rect.left + (x + 0.5) * rect.width / 720,
+                    clientY: rect.top + (y + 0.5) * rect.height / 720,
+                }));
+                while (canvas.hasAttribute('aria-busy')) {
+                    if (dialog.open) {
+                        dialog.querySelector('.buttons button').click();
+                    }
+                    await new Promise(resolve => setTimeout(resolve, 0));
+                }
+                window.benchMark = null;
+                results.push({ kind: first.kind, ms: first.at - start });
+            }
+            return { results, isolated: crossOriginIsolated };
+        }, presses);
+        if (!timings.isolated) {
+            throw new Error('the page is not cross-origin isolated: its clock is coarse');
+        }
+        const all = timings.results.map(r => r.ms);
+        const pictures = timings.results.filter(r => r.kind === 'picture').map(r => r.ms);
+        print('presses', all.length);
+        print('pressesPictureFirst', pictures.length);
+        print('pressMedian_ms', median(all).toFixed(3));
+        print('pressPictureFirstMedian_ms', median(pictures).toFixed(3));
+        print('pressMax_ms', Math.max(...all).toFixed(3));
+        await context.close();
+    }
+} finally {
+    await browser.close();
+    await site.close();
+}

@@ -1,0 +1,269 @@
+// Presses, dialogs and the Exit command, each against the sim's output for the same presses.
+import assert from 'node:assert/strict';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { after, before, describe, test } from 'node:test';
+
+import {
+    answerDialog, boardPoint, canvasPixels, dialogOpen, events, launchBrowser, nextDialogOrIdle,
+    playCommand, playPress, pressBoard, readScript, runSim, serveSite, simAvailable, simDumps,
+    simEvents, simPath, startBattle, state,
+} from './support.mjs';
+
+const needsSim = simAvailable() ? {} :
+    { skip: `no ${simPath}: build the native preset for the comparisons with the sim` };
+
+let browser;
+let site;
+before(async () => {
+    browser = await launchBrowser();
+    site = await serveSite();
+});
+after(async () => {
+    await browser?.close();
+    await site?.close();
+});
+
+const left = (x, y) => ({ kind: 'left', x, y });
+const right = (x, y) => ({ kind: 'right', x, y });
+const brannoc = [30, 630];     // unit 1, current as the battle starts
+const aboveBrannoc = [30, 570];  // a lit square: his move
+const leader = [390, 30];      // unit 6, "Bad Guy Leader"
+const emptySquare = [330, 330];
+
+// The page's events after the first picture, and the sim's for the same presses.
+const pressEvents = async page => (await events(page)).slice(1);
+const simPressEvents = commands => simEvents(runSim(commands));
+const simState = commands => simDumps(runSim([...commands, { kind: 'state' }])).at(-1);
+
+async function playAll(page, commands) {
+    for (const command of commands) {
+        await playPress(page, command);
+    }
+}
+
+describe('presses against the sim', needsSim, () => {
+    test('the state after each of the won battle\'s first presses is the sim\'s', async () => {
+        const presses = readScript('win.script').filter(c => c.kind === 'left').slice(0, 12);
+        const expected = simDumps(runSim(presses.flatMap(p => [p, { kind: 'state' }])));
+        const page = await startBattle(browser, site.url);
+        assert.equal(await state(page), simState([]));
+        for (const [i, press] of presses.entries()) {
+            await playPress(page, press);
+            assert.equal(await state(page), expected[i], `after press ${i + 1}`);
+        }
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('presses and commands during a dialog never reach the battle; state() answers then, ' +
+         'live, and the battle goes on', async () => {
+        // Up to the first attack by the computer, deep in the enemy phase of a press.
+        const script = readScript('win.script');
+        let presses = 1;
+        while (!simPressEvents(script.slice(0, presses)).some(e => e.caption === 'Battle Ensues!')) {
+            ++presses;
+        }
+        const commands = script.slice(0, presses);
+        const page = await startBattle(browser, site.url);
+        const stray = [
+            () => pressBoard(page, 'left', ...aboveBrannoc),
+            () => pressBoard(page, 'right', ...leader),
+            () => pressBoard(page, 'left', ...brannoc),
+            // Past the dialog's inertness: straight onto the canvas and the menu item.
+            () => page.$eval('#board', canvas => {
+                for (const button of [0, 2]) {
+                    canvas.dispatchEvent(new MouseEvent('mousedown', {
+                        bubbles: true, button, detail: 1, clientX: canvas.getBoundingClientRect().left + 30,
+                        clientY: canvas.getBoundingClientRect().top + 570,
+                    }));
+                }
+            }),
+            () => page.$eval('#exit-command', item => item.click()),
+        ];
+        const dumpsDuringDialogs = [];
+        for (const command of commands) {
+            let seen = (await events(page)).filter(e => e.kind === 'notice').length;
+            await pressBoard(page, command.kind, command.x, command.y);
+            while (await nextDialogOrIdle(page, seen)) {
+                seen += 1;
+                for (const press of stray) {
+                    await press();
+                }
+                assert.equal(await dialogOpen(page), true);
+                const notices = (await events(page)).filter(e => e.kind === 'notice');
+                assert.equal(notices.length, seen, 'no other dialog opened');
+                dumpsDuringDialogs.push({ caption: notices.at(-1).caption, dump: await state(page) });
+                await answerDialog(page, 'OK');
+            }
+        }
+        assert.deepEqual(await pressEvents(page), simPressEvents(commands));
+        assert.equal(await state(page), simState(commands));
+
+        assert.ok(dumpsDuringDialogs.length >= 2);
+        for (const { dump } of dumpsDuringDialogs) {
+            assert.match(dump, /^state\tcurrent=\d+\t.*\n(unit\t.*\n){13}marks\t.*\noccupants\t.*\n$/);
+        }
+        // The dump at the computer's attack is the battle in the middle of that press: the
+        // attacker is the current unit, which no dump between presses ever shows.
+        const attack = dumpsDuringDialogs.find(d => d.caption === 'Battle Ensues!');
+        assert.match(attack.dump, /^state\tcurrent=(\d+)\t/);
+        assert.ok(Number(attack.dump.match(/^state\tcurrent=(\d+)/)[1]) > 5);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    // The window takes a double click's second press as a double-click message, which nothing
+    // handles; a third press starts a new pair.
+    const doubleClicks = [
+        { name: 'a left double click acts once', button: 'left', at: brannoc, count: 2,
+          sim: [left(...brannoc)] },
+        { name: 'a left triple click acts twice', button: 'left', at: brannoc, count: 3,
+          sim: [left(...brannoc), left(...brannoc)] },
+        { name: 'a right double click on an empty square redraws once', button: 'right',
+          at: emptySquare, count: 2, sim: [right(...emptySquare)] },
+    ];
+    for (const c of doubleClicks) {
+        test(c.name, async () => {
+            const page = await startBattle(browser, site.url);
+            const point = await boardPoint(page, ...c.at);
+            await playCommand(page, () => page.mouse.click(point.x, point.y,
+                                                          { button: c.button, count: c.count }));
+            assert.deepEqual(await pressEvents(page), simPressEvents(c.sim));
+            assert.equal(await state(page), simState(c.sim));
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
+
+    test('presses spaced as separate clicks all act', async () => {
+        const page = await startBattle(browser, site.url);
+        const presses = [left(...brannoc), left(...brannoc), left(...brannoc)];
+        await playAll(page, presses);
+        assert.equal(await state(page), simState(presses));
+        await page.close();
+    });
+
+    test('a right press shows the unit\'s information and changes nothing', async () => {
+        const page = await startBattle(browser, site.url);
+        const before = { dump: await state(page), picture: await canvasPixels(page) };
+        const presses = [right(...brannoc), right(...leader), right(...emptySquare)];
+        await playAll(page, presses);
+        const shown = await pressEvents(page);
+        assert.deepEqual(shown, simPressEvents(presses));
+        assert.deepEqual(shown.filter(e => e.kind === 'notice').map(e => e.caption),
+                         ['Unit Information', 'Unit Information']);
+        assert.match(shown[0].text, /^Player Name: Brannoc, HP: 120,/);
+        assert.equal(await state(page), before.dump);
+        assert.ok((await canvasPixels(page)).equals(before.picture));
+        await page.close();
+    });
+
+    test('the squares of column 11 and row 11 take presses like any other', async () => {
+        const presses = [left(690, 30), left(30, 690), left(719, 719), right(719, 0)];
+        const page = await startBattle(browser, site.url);
+        await playAll(page, presses);
+        const shown = await pressEvents(page);
+        assert.deepEqual(shown, simPressEvents(presses));
+        assert.equal(shown.filter(e => e.caption === 'NO').length, 3, 'Out of range, three times');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    // The board pixel under the pointer, whatever the board's size on screen: the leader's
+    // square begins at pixel 360.
+    const scales = [
+        { width: 1000, height: 860, scale: 1 },
+        { width: 1600, height: 1600, scale: 1 },
+        { width: 900, height: 800, scale: 1.25 },
+        { width: 360, height: 640, scale: 1 },
+    ];
+    for (const viewport of scales) {
+        test(`presses map to board pixels on a ${viewport.width} x ${viewport.height} ` +
+             `viewport at ${viewport.scale} device pixels per CSS pixel`, async () => {
+            const page = await startBattle(browser, site.url, viewport);
+            const presses = [right(360, 0), right(359, 59), right(419, 59), right(420, 0)];
+            await playAll(page, presses);
+            assert.deepEqual(await pressEvents(page), simPressEvents(presses));
+            await page.close();
+        });
+    }
+
+    test('on a touch screen a tap is a left press and a long press a right press', async () => {
+        const page = await startBattle(browser, site.url, { touch: true });
+        const tap = await boardPoint(page, ...aboveBrannoc);
+        await playCommand(page, () => page.touchscreen.tap(tap.x, tap.y));
+        const hold = await boardPoint(page, ...leader);
+        await playCommand(page, async () => {
+            await page.touchscreen.touchStart(hold.x, hold.y);
+            await sleep(700);
+            await page.touchscreen.touchEnd();
+        });
+        const presses = [left(...aboveBrannoc), right(...leader)];
+        assert.deepEqual(await pressEvents(page), simPressEvents(presses));
+        assert.equal(await state(page), simState(presses));
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+});
+
+describe('File > Exit', () => {
+    const exitQuestion = {
+        kind: 'notice', caption: 'Exit', text: 'Quit the Program?', buttons: ['Yes', 'No'],
+    };
+    const chooseExit = async page => {
+        await page.click('#file-menu');
+        await page.click('#exit-command');
+    };
+
+    test('answered No, the battle goes on where it was', needsSim, async () => {
+        const page = await startBattle(browser, site.url);
+        const before = await state(page);
+        await playCommand(page, () => chooseExit(page), { answer: () => 'No' });
+        assert.deepEqual(await pressEvents(page), [exitQuestion]);
+        assert.equal(await state(page), before);
+        await playPress(page, left(...aboveBrannoc));
+        assert.equal(await state(page), simState([left(...aboveBrannoc)]));
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('answered Yes, the battle ends as at its close', async () => {
+        const page = await startBattle(browser, site.url);
+        const before = await state(page);
+        await playCommand(page, () => chooseExit(page), { answer: () => 'Yes' });
+        assert.deepEqual(await pressEvents(page), [exitQuestion]);
+        assert.equal(await page.$eval('#battle-over', over => !over.hidden), true);
+        await playPress(page, left(...aboveBrannoc));
+        assert.equal(await state(page), before);
+        assert.deepEqual(await pressEvents(page), [exitQuestion]);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('the question cannot be escaped, and Enter presses its first button, Yes', async () => {
+        const page = await startBattle(browser, site.url);
+        await chooseExit(page);
+        for (let i = 0; i < 3; ++i) {
+            await page.keyboard.press('Escape');
+            await sleep(50);
+            assert.equal(await dialogOpen(page), true, `still open after Escape ${i + 1}`);
+        }
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('#battle-over:not([hidden])');
+        assert.deepEqual(await pressEvents(page), [exitQuestion]);
+        await page.close();
+    });
+
+    test('Enter answers a notice, Escape too', needsSim, async () => {
+        const page = await startBattle(browser, site.url);
+        for (const key of ['Enter', 'Escape']) {
+            await pressBoard(page, 'right', ...brannoc);
+            assert.equal(await dialogOpen(page), true);
+            await page.keyboard.press(key);
+            await page.waitForFunction(() => !document.getElementById('board').hasAttribute('aria-busy'));
+        }
+        assert.deepEqual(await pressEvents(page),
+                         simPressEvents([right(...brannoc), right(...brannoc)]));
+        await page.close();
+    });
+});

@@ -1,0 +1,137 @@
+// The page as it loads: its first picture, the menu bar, how it fits the screen, and the one
+// plain sentence it shows when it cannot run.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+    canvasPixels, firstDifference, launchBrowser, openPage, readPng, serveSite, sourceDir,
+    startBattle,
+} from './support.mjs';
+
+let browser;
+let site;
+before(async () => {
+    browser = await launchBrowser();
+    site = await serveSite();
+});
+after(async () => {
+    await browser?.close();
+    await site?.close();
+});
+
+describe('the page as it loads', () => {
+    test('shows the compositor\'s picture of the set-up, pixel for pixel, with no console error',
+         async () => {
+        const page = await startBattle(browser, site.url);
+        const reference = readPng(path.join(sourceDir, 'docs', 'art', 'board.png'));
+        assert.deepEqual([reference.width, reference.height], [720, 720]);
+        const shown = await canvasPixels(page);
+        assert.equal(firstDifference(shown, reference.rgba, 720), null);
+        const events = await page.evaluate(() => window.vgEvents);
+        assert.deepEqual(events, [{ kind: 'redraw' }], 'one picture, no dialog');
+        assert.equal(await page.title(), 'Vellumgard');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('has the window\'s File menu: Debug greyed, Exit enabled', async () => {
+        const page = await startBattle(browser, site.url);
+        assert.equal(await page.$eval('#file-items', m => m.hidden), true);
+        await page.click('#file-menu');
+        const items = await page.$$eval('#file-items button', buttons =>
+            buttons.map(b => ({ label: b.textContent, disabled: b.disabled,
+                                shown: b.getBoundingClientRect().height > 0 })));
+        assert.deepEqual(items, [
+            { label: 'Debug', disabled: true, shown: true },
+            { label: 'Exit', disabled: false, shown: true },
+        ]);
+        await page.click('#file-menu');
+        assert.equal(await page.$eval('#file-items', m => m.hidden), true);
+        await page.close();
+    });
+
+    // Device pixels per board pixel: the largest whole number that fits below the menu bar, or a
+    // shrunken board where not even one fits.
+    const fits = [
+        { width: 1000, height: 860, scale: 1, devicePixels: 720 },
+        { width: 1600, height: 1600, scale: 1, devicePixels: 1440 },
+        { width: 1000, height: 860, scale: 2, devicePixels: 1440 },
+        { width: 900, height: 800, scale: 1.25, devicePixels: 720 },
+        { width: 360, height: 640, scale: 1, devicePixels: 360 },
+    ];
+    for (const fit of fits) {
+        test(`fits a ${fit.width} x ${fit.height} viewport at ${fit.scale} device pixels ` +
+             `per CSS pixel: ${fit.devicePixels} device pixels`, async () => {
+            const page = await startBattle(browser, site.url, fit);
+            const shown = await page.$eval('#board', canvas => {
+                const r = canvas.getBoundingClientRect();
+                const menu = document.querySelector('.menubar').getBoundingClientRect();
+                return { width: r.width, height: r.height, top: r.top, right: r.right,
+                         bottom: r.bottom, menuBottom: menu.bottom,
+                         rendering: getComputedStyle(canvas).imageRendering };
+            });
+            assert.ok(Math.abs(shown.width * fit.scale - fit.devicePixels) < 0.01, JSON.stringify(shown));
+            assert.equal(shown.width, shown.height);
+            assert.ok(shown.top >= shown.menuBottom && shown.right <= fit.width &&
+                      shown.bottom <= fit.height, `the whole board shows: ${JSON.stringify(shown)}`);
+            assert.equal(shown.rendering, 'pixelated');
+            await page.close();
+        });
+    }
+});
+
+const servers = [
+    { name: 'under a path of its own', options: { base: '/games/vellumgard/' } },
+    { name: 'where the server sends its WebAssembly with another type',
+      options: { types: { '.wasm': 'application/octet-stream' } } },
+];
+for (const { name, options } of servers) {
+    test(`runs ${name}`, async () => {
+        const plainServer = await serveSite(options);
+        try {
+            const page = await startBattle(browser, plainServer.url);
+            const reference = readPng(path.join(sourceDir, 'docs', 'art', 'board.png'));
+            assert.equal(firstDifference(await canvasPixels(page), reference.rgba, 720), null);
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        } finally {
+            await plainServer.close();
+        }
+    });
+}
+
+describe('a page that cannot run says so in one sentence', () => {
+    const cases = [
+        { name: 'a browser without WebAssembly',
+          before: () => { delete window.WebAssembly; },
+          sentence: /^This browser cannot run Vellumgard: it has no WebAssembly\.$/ },
+        { name: 'the module script missing', missing: ['vellumgard.js'],
+          sentence: /^Vellumgard could not be loaded: the file vellumgard\.js did not arrive\.$/ },
+        { name: 'the WebAssembly file missing', missing: ['vellumgard.wasm'],
+          sentence: /^Vellumgard could not be loaded: the file vellumgard\.wasm did not arrive\.$/ },
+    ];
+    for (const c of cases) {
+        test(c.name, async () => {
+            const broken = await serveSite({ missing: c.missing ?? [] });
+            try {
+                const page = await openPage(browser, broken.url, { before: c.before });
+                await assert.rejects(page.evaluate(() => window.vellumgard.ready));
+                const shown = await page.evaluate(() => {
+                    const visible = element => element.getClientRects().length > 0;
+                    return {
+                        problem: visible(document.getElementById('problem')) &&
+                            document.getElementById('problem').textContent,
+                        board: visible(document.getElementById('board')),
+                        menu: visible(document.querySelector('.menubar')),
+                    };
+                });
+                assert.match(shown.problem, c.sentence);
+                assert.deepEqual([shown.board, shown.menu], [false, false]);
+                await page.close();
+            } finally {
+                await broken.close();
+            }
+        });
+    }
+});

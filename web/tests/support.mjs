@@ -1,0 +1,364 @@
+// What the browser tests, the benchmarks and the screenshot share: the site served from a tiny
+// static server, headless Chromium, the board pressed with the real mouse, the page's pictures
+// and dialogs recorded in order, and the project's own files (battle scripts, their expected
+// output, the sim, the compositor's picture).
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+
+import puppeteer from 'puppeteer-core';
+
+export const boardPixels = 720;
+export const sourceDir = process.env.VG_SOURCE_DIR ??
+    path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const siteDir = process.env.VG_SITE_DIR ?? path.join(sourceDir, 'build', 'web', 'site');
+export const simPath = process.env.VG_SIM ??
+    path.join(sourceDir, 'build', 'native', 'sim', 'vellumgard-sim');
+export const battlesDir = path.join(sourceDir, 'sim', 'tests', 'battles');
+
+const mimeTypes = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
+    '.wasm': 'application/wasm',
+    '.png': 'image/png',
+};
+
+// Serves `root` on 127.0.0.1 at a free port. `missing` names files to answer with 404 as if they
+// were not there; `extra` maps more paths to [type, body]; `headers` go with every answer;
+// `types` overrides the content type by file extension; `base` is the path the site lies under.
+export async function serveSite({ root = siteDir, missing = [], extra = {}, headers = {},
+                                  types = {}, base = '/' } = {}) {
+    if (!existsSync(path.join(root, 'index.html'))) {
+        throw new Error(`no site in ${root}: build it first (cmake --build --preset web)`);
+    }
+    const server = http.createServer((request, response) => {
+        const full = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+        const name = full.startsWith(base) ? '/' + full.slice(base.length) : '/-outside-the-site-';
+        const relative = name === '/' ? 'index.html' : name.replace(/^\/+/, '');
+        if (extra['/' + relative]) {
+            const [type, body] = extra['/' + relative];
+            response.writeHead(200, { ...headers, 'Content-Type': type });
+            response.end(body);
+            return;
+        }
+        const file = path.join(root, relative);
+        if (missing.includes(relative) || !file.startsWith(root + path.sep) || !existsSync(file) ||
+            !statSync(file).isFile()) {
+            response.writeHead(404, { 'Content-Type': 'text/plain' });
+            response.end('not found');
+            return;
+        }
+        response.writeHead(200, {
+            ...headers,
+            'Content-Type': { ...mimeTypes, ...types }[path.extname(file)] ?? 'application/octet-stream',
+            'Cache-Control': 'no-store',
+        });
+        response.end(readFileSync(file));
+    });
+    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+    return {
+        url: `http://127.0.0.1:${server.address().port}${base}`,
+        // Chromium may hold a connection it opened ahead and never used; close() alone would wait
+        // for it to time out.
+        close: () => new Promise(resolve => {
+            server.close(resolve);
+            server.closeAllConnections();
+        }),
+    };
+}
+
+export function findChromium() {
+    if (process.env.VG_CHROMIUM) {
+        return process.env.VG_CHROMIUM;
+    }
+    for (const name of ['chromium', 'chromium-browser']) {
+        const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+        if (found.status === 0 && found.stdout.trim()) {
+            return found.stdout.trim();
+        }
+    }
+    throw new Error('no chromium on PATH (install Debian\'s chromium or set VG_CHROMIUM)');
+}
+
+// Headless Chromium with a profile of its own, removed again by close().
+export async function launchBrowser() {
+    const profile = mkdtempSync(path.join(os.tmpdir(), 'vellumgard-chromium-'));
+    const args = [
+        '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync', '--hide-scrollbars',
+        `--user-data-dir=${profile}`,
+    ];
+    if (process.getuid?.() === 0) {
+        args.push('--no-sandbox');  // Chromium's sandbox refuses to run as root
+    }
+    const browser = await puppeteer.launch({
+        executablePath: findChromium(), headless: true, args, defaultViewport: null,
+    });
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+        await close();
+        rmSync(profile, { recursive: true, force: true });
+    };
+    return browser;
+}
+
+// Runs in the page before its own scripts: records every picture put on the board and every
+// dialog opened, in order, as the sim prints its `redraw` and `notice` lines.
+function installRecorder() {
+    window.vgEvents = [];
+    const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        const result = putImageData.apply(this, args);
+        if (this.canvas.id === 'board') {
+            window.vgEvents.push({ kind: 'redraw' });
+        }
+        return result;
+    };
+    const showModal = HTMLDialogElement.prototype.showModal;
+    HTMLDialogElement.prototype.showModal = function () {
+        const result = showModal.call(this);
+        window.vgEvents.push({
+            kind: 'notice',
+            caption: this.querySelector('h2.caption')?.textContent,
+            text: this.querySelector('p.text')?.textContent,
+            buttons: [...this.querySelectorAll('button')].map(b => b.textContent),
+        });
+        return result;
+    };
+}
+
+// A page of the site with the recorder, collecting console errors and uncaught exceptions.
+export async function openPage(browser, url, { width = 1000, height = 860, scale = 1,
+                                                touch = false, before } = {}) {
+    const page = await browser.newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
+    page.errors = [];
+    page.on('console', message => {
+        if (message.type() === 'error') {
+            page.errors.push(`console: ${message.text()}`);
+        }
+    });
+    page.on('pageerror', error => page.errors.push(`page: ${error.message}`));
+    page.on('requestfailed', request => page.errors.push(`request failed: ${request.url()}`));
+    await page.evaluateOnNewDocument(installRecorder);
+    if (before) {
+        await page.evaluateOnNewDocument(before);
+    }
+    await page.goto(url, { waitUntil: 'load' });
+    return page;
+}
+
+export async function startBattle(browser, url, options) {
+    const page = await openPage(browser, url, options);
+    await page.evaluate(() => window.vellumgard.ready);
+    return page;
+}
+
+// The viewport point at the middle of board pixel (x, y), wherever and however large the canvas
+// is shown.
+export async function boardPoint(page, x, y) {
+    const rect = await page.$eval('#board', canvas => {
+        const r = canvas.getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    return {
+        x: rect.left + (x + 0.5) * rect.width / boardPixels,
+        y: rect.top + (y + 0.5) * rect.height / boardPixels,
+    };
+}
+
+// A real mouse press and release at board pixel (x, y); `clickCount` 2 is a double click's
+// second press.
+export async function pressBoard(page, button, x, y, { clickCount = 1 } = {}) {
+    const point = await boardPoint(page, x, y);
+    await page.mouse.move(point.x, point.y);
+    await page.mouse.down({ button, clickCount });
+    await page.mouse.up({ button, clickCount });
+}
+
+export const events = page => page.evaluate(() => window.vgEvents.slice());
+export const dialogOpen = page => page.$eval('#notice', d => d.open);
+export const busy = page => page.$eval('#board', c => c.hasAttribute('aria-busy'));
+export const state = page => page.evaluate(() => window.vellumgard.state());
+
+// Waits until the command under way opens its next dialog (true) or has finished (false).
+export async function nextDialogOrIdle(page, noticesSeen) {
+    await page.waitForFunction(seen => {
+        const opened = window.vgEvents.filter(e => e.kind === 'notice').length > seen;
+        return opened || !document.getElementById('board').hasAttribute('aria-busy');
+    }, { polling: 'mutation', timeout: 10000 }, noticesSeen);
+    const opened = (await events(page)).filter(e => e.kind === 'notice').length > noticesSeen;
+    return opened && await dialogOpen(page);
+}
+
+// Presses a dialog's button with the real mouse.
+export async function answerDialog(page, label) {
+    const buttons = await page.$$('#notice .buttons button');
+    for (const button of buttons) {
+        if (await button.evaluate(b => b.textContent) === label) {
+            await button.click();
+            return;
+        }
+    }
+    throw new Error(`the dialog has no button '${label}'`);
+}
+
+// Runs `start` (a press, a menu command), then answers every dialog the command opens with its
+// first button, until the command has finished.
+export async function playCommand(page, start, { answer = buttons => buttons[0] } = {}) {
+    let seen = (await events(page)).filter(e => e.kind === 'notice').length;
+    await start();
+    while (await nextDialogOrIdle(page, seen)) {
+        const notices = (await events(page)).filter(e => e.kind === 'notice');
+        seen = notices.length;
+        await answerDialog(page, answer(notices[seen - 1].buttons));
+    }
+}
+
+export const playPress = (page, command) =>
+    playCommand(page, () => pressBoard(page, command.kind, command.x, command.y));
+
+// --- The project's files -------------------------------------------------------------------------
+
+// The presses of a sim script: { kind: 'left' | 'right', x, y } or { kind: 'state' }.
+export function readScript(name) {
+    return readFileSync(path.join(battlesDir, name), 'utf8').split('\n')
+        .map(line => line.trim().split(/[ \t]+/))
+        .filter(tokens => tokens[0] && !tokens[0].startsWith('#'))
+        .map(([kind, x, y]) => kind === 'state' ? { kind } : { kind, x: Number(x), y: Number(y) });
+}
+
+const buttonsOfStyle = { Ok: ['OK'], OkTopmost: ['OK'], YesNo: ['Yes', 'No'] };
+
+// The sim's output as the page's events: a notice by its caption, text and buttons, and each
+// state dump whole, as { kind: 'state', dump }.
+export function simEvents(output) {
+    const result = [];
+    for (const line of output.split('\n').filter(line => line)) {
+        const [kind, style, caption, text] = line.split('\t');
+        if (kind === 'notice') {
+            result.push({ kind, caption, text, buttons: buttonsOfStyle[style] });
+        } else if (kind === 'state') {
+            result.push({ kind, dump: line + '\n' });
+        } else if (['unit', 'marks', 'occupants'].includes(kind)) {
+            result.at(-1).dump += line + '\n';
+        } else {
+            result.push({ kind });
+        }
+    }
+    return result;
+}
+
+export const readExpected = name =>
+    simEvents(readFileSync(path.join(battlesDir, name), 'utf8'));
+
+export const simAvailable = () => existsSync(simPath);
+
+// The sim's output for `commands`.
+export function runSim(commands) {
+    const script = commands.map(c => c.kind === 'state' ? 'state' : `${c.kind} ${c.x} ${c.y}`)
+        .join('\n') + '\n';
+    return execFileSync(simPath, [], { input: script, encoding: 'utf8' });
+}
+
+// The state dumps in the sim's output, in order.
+export function simDumps(output) {
+    const lines = output.split('\n');
+    const dumps = [];
+    for (let i = 0; i < lines.length; ++i) {
+        if (lines[i].startsWith('state\t')) {
+            dumps.push(lines.slice(i, i + 16).join('\n') + '\n');
+        }
+    }
+    return dumps;
+}
+
+// Decodes an 8-bit RGB or RGBA PNG without interlacing (what the art generator writes) to RGBA.
+export function readPng(file) {
+    const bytes = readFileSync(file);
+    if (bytes.toString('latin1', 1, 4) !== 'PNG') {
+        throw new Error(`${file}: not a PNG file`);
+    }
+    let width = 0, height = 0, channels = 0;
+    const data = [];
+    for (let at = 8; at < bytes.length;) {
+        const length = bytes.readUInt32BE(at);
+        const type = bytes.toString('latin1', at + 4, at + 8);
+        const body = bytes.subarray(at + 8, at + 8 + length);
+        if (type === 'IHDR') {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            const [depth, colour, , , interlace] = body.subarray(8);
+            channels = { 2: 3, 6: 4 }[colour];
+            if (depth !== 8 || !channels || interlace !== 0) {
+                throw new Error(`${file}: only 8-bit RGB or RGBA without interlacing is read`);
+            }
+        } else if (type === 'IDAT') {
+            data.push(body);
+        }
+        at += 12 + length;
+    }
+    const raw = zlib.inflateSync(Buffer.concat(data));
+    const stride = width * channels;
+    const rgba = Buffer.alloc(width * height * 4);
+    const previous = Buffer.alloc(stride);
+    const row = Buffer.alloc(stride);
+    for (let y = 0; y < height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+        for (let i = 0; i < stride; ++i) {
+            const left = i >= channels ? row[i - channels] : 0;
+            const up = previous[i];
+            const upLeft = i >= channels ? previous[i - channels] : 0;
+            const predictor = [0, left, up, (left + up) >> 1, paeth(left, up, upLeft)][filter];
+            if (predictor === undefined) {
+                throw new Error(`${file}: row ${y} has filter type ${filter}`);
+            }
+            row[i] = (line[i] + predictor) & 0xff;
+        }
+        for (let x = 0; x < width; ++x) {
+            for (let c = 0; c < 4; ++c) {
+                rgba[(y * width + x) * 4 + c] = c < channels ? row[x * channels + c] : 255;
+            }
+        }
+        row.copy(previous);
+    }
+    return { width, height, rgba };
+}
+
+function paeth(a, b, c) {
+    const p = a + b - c;
+    const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// The canvas's own pixels, as RGBA bytes.
+export async function canvasPixels(page) {
+    const base64 = await page.$eval('#board', canvas => {
+        const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+        let text = '';
+        for (let i = 0; i < data.length; i += 0x8000) {
+            text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+        }
+        return btoa(text);
+    });
+    return Buffer.from(base64, 'base64');
+}
+
+// Where two pictures first differ, or null.
+export function firstDifference(a, b, width) {
+    const length = Math.min(a.length, b.length);
+    for (let i = 0; i < length; ++i) {
+        if (a[i] !== b[i]) {
+            const pixel = Math.floor(i / 4);
+            return { x: pixel % width, y: Math.floor(pixel / width), channel: i % 4,
+                     got: a[i], expected: b[i] };
+        }
+    }
+    return a.length === b.length ? null : { lengths: [a.length, b.length] };
+}
