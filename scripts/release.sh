@@ -2,20 +2,24 @@
 # Makes the release files from a clean build and checks them as a player gets them:
 #
 #   build/release/Vellumgard-VERSION-win64.zip   vellumgard.exe, README.txt, LICENSE.txt
+#   build/release/Vellumgard-VERSION-web.zip     the browser edition's static site, LICENSE.txt
 #   build/release/SHA256SUMS                     the SHA-256 of every package
 #
 # VERSION is the one of project() in CMakeLists.txt. Each edition is built from nothing by its
 # workflow preset release-EDITION (configure, build, package into build/release) and then checked
 # by check_EDITION below, from its package unpacked into a temporary folder. The Windows edition's
 # check runs the unpacked game under Wine, in a prefix and on an Xvfb of its own whatever display
-# is set, and ends it with a close request. Installs what is missing first.
+# is set, and ends it with a close request; the browser edition's check serves the unpacked site on
+127.0.0.1 and opens it in headless Chromium. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
-vg_require_packages "${VG_WINDOWS_PACKAGES[@]}" "${VG_RELEASE_PACKAGES[@]}"
+vg_require_packages "${VG_WINDOWS_PACKAGES[@]}" "${VG_RELEASE_PACKAGES[@]}" \
+    "${VG_WEB_PACKAGES[@]}" "${VG_WEB_TEST_PACKAGES[@]}"
+vg_require_web_modules
 
-editions=(windows)
+editions=(windows web)
 out=build/release
 rm -rf "$out"
 mkdir -p "$out"
@@ -99,6 +103,22 @@ check_windows() {
     local run
     run=$(release_check run "$exe") || fail "vellumgard.exe did not show its board and end cleanly"
     tr -d '\r' <<<"$run" | sed 's/^/release: vellumgard.exe under Wine: /; s/\t/ /' >&2
+}
+
+check_web() {
+    local zip=$out/Vellumgard-$version-web.zip
+    [ -f "$zip" ] || fail "no package $zip"
+    local dir=$work/web
+    mkdir -p "$dir"
+    unzip -q "$zip" -d "$dir"
+    local files
+    files=$(cd "$dir" && find . -type f | sort | tr '\n' ' ')
+    [ "$files" = "./LICENSE.txt ./index.html ./page.js ./style.css ./vellumgard.js ./vellumgard.wasm " ] ||
+        fail "$zip holds $files rather than the site and LICENSE.txt"
+    echo "release: $(basename "$zip"): the site's five files and LICENSE.txt" >&2
+    local shown
+    shown=$(node web/tools/check-site.mjs "$dir") || fail "the unpacked site does not show the board"
+    echo "release: the unpacked site in headless Chromium: $shown" >&2
 }
 
 for edition in "${editions[@]}"; do
