@@ -58,19 +58,28 @@ release_check() {
     scripts/wine-session.sh run "$session" "$out/windows/release/release-check.exe" "$@"
 }
 
-check_windows() {
-    local zip=$out/Vellumgard-$version-win64.zip
+# Unpacks package Vellumgard-VERSION-SUFFIX.zip into $work/SUFFIX, which must then hold exactly
+# FILE... (in sorted order), and whose licence must be the MIT License.
+unpack() {
+    local suffix=$1
+    shift
+    local zip=$out/Vellumgard-$version-$suffix.zip
     [ -f "$zip" ] || fail "no package $zip"
-    local dir=$work/win64
+    local dir=$work/$suffix
     mkdir -p "$dir"
     unzip -q "$zip" -d "$dir"
-    local files
-    files=$(cd "$dir" && find . -type f | sort | tr '\n' ' ')
-    [ "$files" = "./LICENSE.txt ./README.txt ./vellumgard.exe " ] ||
-        fail "$zip holds $files rather than vellumgard.exe, README.txt and LICENSE.txt"
+    local files expected
+    files=$(cd "$dir" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
+    expected="$* "
+    [ "$files" = "$expected" ] || fail "$(basename "$zip") holds $files rather than $expected"
     head -n 1 "$dir/LICENSE.txt" | grep -q '^MIT License' || fail "LICENSE.txt is not the MIT License"
+}
+
+check_windows() {
+    local dir=$work/win64 zip=Vellumgard-$version-win64.zip
+    unpack win64 LICENSE.txt README.txt vellumgard.exe
     grep -q '^How to play' "$dir/README.txt" || fail "README.txt has no \"How to play\""
-    echo "release: $(basename "$zip"): the three files, README.txt with its How to play" >&2
+    echo "release: $zip: the three files, README.txt with its How to play" >&2
 
     (
         unset DISPLAY
@@ -106,16 +115,9 @@ check_windows() {
 }
 
 check_web() {
-    local zip=$out/Vellumgard-$version-web.zip
-    [ -f "$zip" ] || fail "no package $zip"
-    local dir=$work/web
-    mkdir -p "$dir"
-    unzip -q "$zip" -d "$dir"
-    local files
-    files=$(cd "$dir" && find . -type f | sort | tr '\n' ' ')
-    [ "$files" = "./LICENSE.txt ./index.html ./page.js ./style.css ./vellumgard.js ./vellumgard.wasm " ] ||
-        fail "$zip holds $files rather than the site and LICENSE.txt"
-    echo "release: $(basename "$zip"): the site's five files and LICENSE.txt" >&2
+    local dir=$work/web zip=Vellumgard-$version-web.zip
+    unpack web LICENSE.txt index.html page.js style.css vellumgard.js vellumgard.wasm
+    echo "release: $zip: the site's five files and LICENSE.txt" >&2
     local shown
     shown=$(node web/tools/check-site.mjs "$dir") || fail "the unpacked site does not show the board"
     echo "release: the unpacked site in headless Chromium: $shown" >&2
