@@ -44,11 +44,15 @@ void drawCopies(RgbaImage& target, const TileImages& tiles, const std::vector<Ti
 }
 
 void composeBoard(const BattleState& state, const TileImages& tiles, RgbaImage& target) {
+    composeBoard(boardCopies(state), tiles, target);
+}
+
+void composeBoard(const std::vector<TileCopy>& copies, const TileImages& tiles, RgbaImage& target) {
     if (target.width() != boardPixels || target.height() != boardPixels) {
         target = RgbaImage(boardPixels, boardPixels);
     }
     fillWithPattern(target, tiles[indexOf(TileId::Grass)], boardPixels, boardPixels);
-    drawCopies(target, tiles, boardCopies(state));
+    drawCopies(target, tiles, copies);
 }
 
 }  // namespace vg

@@ -37,4 +37,8 @@ inline constexpr std::int32_t boardPixels = Board::playSize * Board::squarePixel
 // picture between draws allocates it once).
 void composeBoard(const BattleState& state, const TileImages& tiles, RgbaImage& target);
 
+// The same from the list of copies already made for the state (boardCopies(state)), for a caller
+// that needs the list itself too.
+void composeBoard(const std::vector<TileCopy>& copies, const TileImages& tiles, RgbaImage& target);
+
 }  // namespace vg

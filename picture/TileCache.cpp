@@ -3,14 +3,9 @@
 namespace vg {
 
 bool TileCache::need(TileId tile, std::string& error) {
-    if (decoded[indexOf(tile)]) {
-        return true;
-    }
-    if (!decodeTile(files, tile, tiles[indexOf(tile)], error)) {
-        return false;
-    }
-    decoded[indexOf(tile)] = true;
-    return true;
+    RgbaImage& image = tiles[indexOf(tile)];
+    // A decoded image is never empty: decodeTile gives 60 x 60 or fails.
+    return image.width() > 0 || decodeTile(files, tile, image, error);
 }
 
 bool TileCache::prepare(const std::vector<TileCopy>& copies, std::string& error) {

@@ -6,7 +6,6 @@
 #include "Compositor.h"
 #include "TileDecode.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,7 @@ private:
     bool need(TileId tile, std::string& error);
 
     const TileFiles& files;
-    TileImages tiles;
-    std::array<bool, tileCount> decoded{};
+    TileImages tiles;  // empty until decoded
 };
 
 }  // namespace vg

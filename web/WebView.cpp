@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The page's canvas takes the picture's bytes as they lie in the module's memory: one copy, by
 // putImageData, and no copy on the way.
@@ -34,13 +35,14 @@ void WebView::redraw() {
     if (ended) {
         return;
     }
+    const std::vector<TileCopy> copies = boardCopies(state);
     std::string problem;
-    if (!tiles.prepare(boardCopies(state), problem)) {
+    if (!tiles.prepare(copies, problem)) {
         ended = true;
         vgCannotDraw(problem.c_str());
         return;
     }
-    composeBoard(state, tiles.images(), picture);
+    composeBoard(copies, tiles.images(), picture);
     vgPutPicture(picture.row(0), picture.width(), picture.height());
 }
 
