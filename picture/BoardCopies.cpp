@@ -4,7 +4,6 @@ namespace vg {
 
 namespace {
 
-constexpr std::int32_t anchorOffset = 40;   // a unit's anchor is its square's top-left plus this
 constexpr std::int32_t lastPlayerId = 5;    // only player-side figures have a marker image
 constexpr std::int32_t sharedFigureId = 7;  // units 7 to 13 share one figure
 
@@ -74,8 +73,8 @@ std::vector<TileCopy> boardCopies(const BattleState& state) {
     for (std::int32_t id = 1; id <= UnitTable::lastId; ++id) {
         const Unit& unit = state.unit(id);
         if (unit.hp > 0) {
-            copies.push_back(
-                {unitImage(state, id), unit.anchorX - anchorOffset, unit.anchorY - anchorOffset});
+            copies.push_back({unitImage(state, id), unit.anchorX - Board::anchorOffset,
+                              unit.anchorY - Board::anchorOffset});
         }
     }
     return copies;

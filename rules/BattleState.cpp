@@ -13,4 +13,23 @@ void TurnQueue::removeId(std::int32_t id) {
     }
 }
 
+void moveUnit(BattleState& state, Unit& unit, std::int32_t x, std::int32_t y) {
+    state.board.cell(unit.x, unit.y).occupant = 0;
+    unit.x = x;
+    unit.y = y;
+    unit.anchorX = anchorOf(x);
+    unit.anchorY = anchorOf(y);
+    state.board.cell(x, y).occupant = unit.id;
+}
+
+void removeFallen(BattleState& state, const Unit& unit) {
+    state.board.cell(unit.x, unit.y).occupant = 0;
+    state.turnQueue.removeId(unit.id);
+    if (unit.isPlayer != 0) {
+        --state.playersAlive;
+    } else {
+        --state.enemiesAlive;
+    }
+}
+
 }  // namespace vg

@@ -39,6 +39,9 @@ public:
     static constexpr std::int32_t size = 25;
     static constexpr std::int32_t playSize = 12;  // columns and rows 0..11 form the play area
     static constexpr std::int32_t squarePixels = 60;
+    static constexpr std::int32_t anchorOffset = 40;  // a unit's anchor: its square's corner + this
+    static constexpr std::int32_t playPixels =
+        playSize * squarePixels;  // 720: the play area's side
 
     // True when (x, y) names a square of the storage; every other pair names no square at all.
     static constexpr bool contains(std::int32_t x, std::int32_t y) {
@@ -91,7 +94,12 @@ struct Unit {
 
 // The pixel anchor of a square's unit picture: the square's top-left pixel plus 40.
 constexpr std::int32_t anchorOf(std::int32_t square) {
-    return square * Board::squarePixels + 40;
+    return square * Board::squarePixels + Board::anchorOffset;
+}
+
+// The pixel at the middle of a square, in either direction: where a press on it lands surely.
+constexpr std::int32_t squareCentre(std::int32_t square) {
+    return square * Board::squarePixels + Board::squarePixels / 2;
 }
 
 // 14 slots indexed by unit id; slot 0 is never used and keeps the defaults. Ids 1..5 are the
@@ -175,21 +183,35 @@ struct BattleState {
     const Unit& unit(std::int32_t id) const { return units.unit(id); }
 };
 
-// The id of a unit of the given side (isPlayer 1 or 0) on one of the four squares next to unit
-// `unitId`, or 0. Neighbours are always examined right, left, below, above, and the first that
+// Puts a living unit on square (x, y): its old square's occupant cleared, the new one's set, its
+// coordinates and anchors those of the new square. Precondition: Board::contains(x, y).
+void moveUnit(BattleState& state, Unit& unit, std::int32_t x, std::int32_t y);
+
+// Takes a fallen unit out of the battle: its square (where it stands now) emptied, its id out of
+// the turn queue, its side's count of the living one lower. Its record keeps its last values.
+void removeFallen(BattleState& state, const Unit& unit);
+
+// The id of a unit of the given side (isPlayer 1 or 0) on one of the four squares next to square
+// (x, y), or 0. Neighbours are always examined right, left, below, above, and the first that
 // qualifies wins; a position off the board holds no unit.
-inline std::int32_t adjacentUnitOfSide(const BattleState& state, std::int32_t unitId,
-                                       std::uint8_t isPlayer) {
+inline std::int32_t unitOfSideNextTo(const BattleState& state, std::int32_t x, std::int32_t y,
+                                     std::uint8_t isPlayer) {
     constexpr std::int32_t dx[4] = {1, -1, 0, 0};
     constexpr std::int32_t dy[4] = {0, 0, 1, -1};
-    const Unit& unit = state.unit(unitId);
     for (int i = 0; i < 4; ++i) {
-        const std::int32_t o = state.board.occupantAt(unit.x + dx[i], unit.y + dy[i]);
+        const std::int32_t o = state.board.occupantAt(x + dx[i], y + dy[i]);
         if (o > 0 && state.unit(o).isPlayer == isPlayer) {
             return o;
         }
     }
     return 0;
+}
+
+// The same for the squares next to unit `unitId`.
+inline std::int32_t adjacentUnitOfSide(const BattleState& state, std::int32_t unitId,
+                                       std::uint8_t isPlayer) {
+    const Unit& unit = state.unit(unitId);
+    return unitOfSideNextTo(state, unit.x, unit.y, isPlayer);
 }
 
 }  // namespace vg

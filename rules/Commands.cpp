@@ -42,63 +42,25 @@ bool onPlayArea(std::int32_t x, std::int32_t y) {
     return x >= 0 && x < Board::playSize && y >= 0 && y < Board::playSize;
 }
 
-void moveTo(BattleState& state, Unit& unit, std::int32_t x, std::int32_t y) {
-    state.board.cell(unit.x, unit.y).occupant = 0;
-    unit.x = x;
-    unit.y = y;
-    unit.anchorX = anchorOf(x);
-    unit.anchorY = anchorOf(y);
-    state.board.cell(x, y).occupant = unit.id;
-}
-
-// An empty square: move there when it is marked and passable, else refuse.
-void commandMove(BattleState& state, BattleView& view, Unit& current, std::int32_t x,
-                 std::int32_t y) {
-    const Cell& square = state.board.cell(x, y);
-    if (square.inRange == 0) {
-        show(view, "Out of range", "NO");
-        return;
-    }
-    if (square.passable == 0) {
-        show(view, "Cannot move", "Nope");
-        return;
-    }
-    moveTo(state, current, x, y);
-    // Next to an enemy the unit keeps its turn but may only attack, give or wait now.
-    if (findAdjacentEnemy(state, current.id) != 0) {
-        clearRangeMarks(state);
-    } else {
-        passTurn(state);
-    }
-}
-
-// A friend: a quarter of the current unit's hp when it can give, and the turn ends either way.
-void commandGive(BattleState& state, BattleView& view, Unit& current, Unit& friendUnit) {
-    if (current.canGiveHealth != 0 && current.hp > giftHpThreshold) {
-        const std::int32_t gift = scaleBy(current.hp, giftShare);
-        friendUnit.hp += gift;
-        current.hp -= gift;
-        showFormatted(state, view, "The Giving of the Health!", NoticeStyle::Ok,
-                      "%s gave %d HP to %s", current.name, static_cast<int>(gift), friendUnit.name);
-    }
+// A friend: a quarter of the current unit's hp, and the turn ends.
+void giveHealth(BattleState& state, BattleView& view, Unit& current, Unit& friendUnit) {
+    const std::int32_t gift = scaleBy(current.hp, giftShare);
+    friendUnit.hp += gift;
+    current.hp -= gift;
+    showFormatted(state, view, "The Giving of the Health!", NoticeStyle::Ok, "%s gave %d HP to %s",
+                  current.name, static_cast<int>(gift), friendUnit.name);
     passTurn(state);
 }
 
-// An enemy: attack it when adjacent. Returns true when the attack won the battle.
-bool commandAttack(BattleState& state, BattleView& view, Unit& current, Unit& enemy) {
-    if (!isAdjacent(state, current.id, enemy.id)) {
-        show(view, "Out of Range!", "BOO");
-        return false;
-    }
+// An enemy next to the current unit. Returns true when the attack won the battle.
+bool attack(BattleState& state, BattleView& view, Unit& current, Unit& enemy) {
     current.charge = 0;
     Unit& defender = state.unit(resolveAttack(state, view, current.id, enemy.id));
     if (defender.hp <= 0) {
         showFormatted(state, view, "Notice of Death", NoticeStyle::Ok, "%s has been slaughtered!",
                       defender.name);
-        // Push Back may have moved it: clear the square it stands on now.
-        state.board.cell(defender.x, defender.y).occupant = 0;
-        state.turnQueue.removeId(defender.id);
-        --state.enemiesAlive;
+        // Push Back may have moved it: removeFallen clears the square it stands on now.
+        removeFallen(state, defender);
         if (state.enemiesAlive == 0) {
             show(view, "You've won!", "VICTOLY");
             view.close();
@@ -113,6 +75,68 @@ bool commandAttack(BattleState& state, BattleView& view, Unit& current, Unit& en
 
 std::int32_t findAdjacentEnemy(const BattleState& state, std::int32_t unitId) {
     return adjacentUnitOfSide(state, unitId, 0);
+}
+
+LeftPress leftPressOn(const BattleState& state, std::int32_t x, std::int32_t y) {
+    const Cell& square = state.board.cell(x, y);
+    const Unit& current = state.unit(state.currentUnit);
+    if (square.occupant == current.id) {
+        return LeftPress::Wait;
+    }
+    if (square.occupant == 0) {
+        if (square.inRange == 0) {
+            return LeftPress::NotInRange;
+        }
+        if (square.passable == 0) {
+            return LeftPress::CannotMove;
+        }
+        // The square the unit leaves holds no enemy, so the neighbours can be read before it moves.
+        return unitOfSideNextTo(state, x, y, 0) != 0 ? LeftPress::MoveEngaged : LeftPress::Move;
+    }
+    const Unit& other = state.unit(square.occupant);
+    if (other.isPlayer == 1) {
+        return current.canGiveHealth != 0 && current.hp > giftHpThreshold ? LeftPress::Give
+                                                                          : LeftPress::Pass;
+    }
+    return isAdjacent(state, current.id, other.id) ? LeftPress::Attack : LeftPress::EnemyOutOfReach;
+}
+
+bool commandCurrentUnit(BattleState& state, BattleView& view, std::int32_t x, std::int32_t y) {
+    Unit& current = state.unit(state.currentUnit);
+    Unit& other = state.unit(state.board.cell(x, y).occupant);
+    switch (leftPressOn(state, x, y)) {
+    case LeftPress::Wait:
+        ++current.charge;
+        passTurn(state);
+        break;
+    case LeftPress::Move:
+        moveUnit(state, current, x, y);
+        passTurn(state);
+        break;
+    case LeftPress::MoveEngaged:
+        // Next to an enemy the unit keeps its turn but may only attack, give or wait now.
+        moveUnit(state, current, x, y);
+        clearRangeMarks(state);
+        break;
+    case LeftPress::Give:
+        giveHealth(state, view, current, other);
+        break;
+    case LeftPress::Pass:
+        passTurn(state);
+        break;
+    case LeftPress::Attack:
+        return attack(state, view, current, other);
+    case LeftPress::NotInRange:
+        show(view, "Out of range", "NO");
+        break;
+    case LeftPress::CannotMove:
+        show(view, "Cannot move", "Nope");
+        break;
+    case LeftPress::EnemyOutOfReach:
+        show(view, "Out of Range!", "BOO");
+        break;
+    }
+    return false;
 }
 
 bool runEnemyPhase(BattleState& state, BattleView& view) {
@@ -133,20 +157,9 @@ void handleLeftClick(BattleState& state, BattleView& view, std::int32_t px, std:
     if (px < 0 || py < 0 || !onPlayArea(x, y)) {
         return;  // the client area only reports presses on the play area
     }
-    const std::int32_t occupant = state.board.cell(x, y).occupant;
-    Unit& current = state.unit(state.currentUnit);
-
-    if (occupant == state.currentUnit) {
-        ++current.charge;  // waiting
-        passTurn(state);
-    } else if (occupant == 0) {
-        commandMove(state, view, current, x, y);
-    } else if (state.unit(occupant).isPlayer == 1) {
-        commandGive(state, view, current, state.unit(occupant));
-    } else if (commandAttack(state, view, current, state.unit(occupant))) {
+    if (commandCurrentUnit(state, view, x, y)) {
         return;  // won: the view is closed, nothing more may happen
     }
-
     if (runEnemyPhase(state, view)) {
         return;  // lost: likewise
     }

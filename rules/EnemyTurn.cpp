@@ -110,11 +110,11 @@ std::int32_t playEnemyTurn(BattleState& state, BattleView& view) {
         resolveAttack(state, view, actor.id, victimId);
         Unit& victim = state.unit(victimId);
         if (victim.hp <= 0) {
+            // Off the board before its notice, out of the queue and the count after it.
             state.board.cell(victim.x, victim.y).occupant = 0;
             showFormatted(state, view, "Notice of Death", NoticeStyle::Ok,
                           "%s has been sprung from the mortal coil", victim.name);
-            state.turnQueue.removeId(victim.id);
-            --state.playersAlive;
+            removeFallen(state, victim);
         }
     }
 

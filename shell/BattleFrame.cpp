@@ -67,7 +67,7 @@ void BattleFrame::close() {
 }
 
 void BattleFrame::OnExit() {
-    if (showNotice(vg::Notice{"Quit the Program?", "Exit", vg::NoticeStyle::YesNo})) {
+    if (showNotice(vg::exitQuestion)) {
         close();
     }
 }

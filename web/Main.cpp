@@ -68,8 +68,7 @@ EMSCRIPTEN_KEEPALIVE void vg_right_press(int x, int y) {
 
 // File > Exit: the window's question, and the end of the battle on Yes.
 EMSCRIPTEN_KEEPALIVE void vg_exit_command() {
-    if (running() &&
-        view->showNotice(vg::Notice{"Quit the Program?", "Exit", vg::NoticeStyle::YesNo})) {
+    if (running() && view->showNotice(vg::exitQuestion)) {
         view->close();
     }
 }

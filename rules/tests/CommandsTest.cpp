@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -155,6 +156,105 @@ TEST_F(CommandsTest, AMoveNextToAnEnemyKeepsTheTurnButOnlyForAttackGiftOrWait) {
     EXPECT_EQ(enemy.hp, 70);
     EXPECT_EQ(f.state.currentUnit, 2);
     EXPECT_EQ(view.events.front(), redrawEvent());
+}
+
+TEST_F(CommandsTest, LeftPressOnNamesWhatAPressOnEachKindOfSquareDoes) {
+    f.terrain(2, 7, Terrain::Mountain);   // marked, impassable
+    f.place(3, 3, 10, true, {.hp = 40});  // a friend
+    f.place(7, 2, 5, false);              // two squares above unit 1: out of reach
+    f.place(8, 4, 9, false);              // next to (3, 9) and (4, 8), both marked
+    struct Case {
+        std::int32_t x, y;
+        LeftPress press;
+    };
+    for (const Case& c :
+         {Case{2, 8, LeftPress::Wait}, Case{1, 8, LeftPress::Move}, Case{2, 10, LeftPress::Move},
+          Case{3, 9, LeftPress::MoveEngaged}, Case{4, 8, LeftPress::MoveEngaged},
+          Case{3, 10, LeftPress::Pass}, Case{9, 9, LeftPress::NotInRange},
+          Case{2, 7, LeftPress::CannotMove}, Case{2, 5, LeftPress::EnemyOutOfReach},
+          Case{11, 0, LeftPress::EnemyOutOfReach}, Case{8, 10, LeftPress::Pass}}) {
+        EXPECT_EQ(leftPressOn(f.state, c.x, c.y), c.press) << "(" << c.x << ", " << c.y << ")";
+    }
+    f.unit(1).canGiveHealth = 1;
+    EXPECT_EQ(leftPressOn(f.state, 3, 10), LeftPress::Give);
+    f.unit(1).hp = 5;  // too weak to give: the press only passes the turn
+    EXPECT_EQ(leftPressOn(f.state, 3, 10), LeftPress::Pass);
+    moveUnit(f.state, f.unit(1), 3, 9);
+    EXPECT_EQ(leftPressOn(f.state, 4, 9), LeftPress::Attack);
+}
+
+// What the press then does, on every square of the built-in battle before each press of a whole won
+// battle: the kind leftPressOn names must be the one commandCurrentUnit carries out.
+TEST(LeftPressOn, AgreesWithWhatThePressDoesOnEverySquare) {
+    BattleState start;
+    setUpScenario(start);
+    // The squares of the won battle of sim/tests/battles, press by press.
+    const std::pair<std::int32_t, std::int32_t> walk[] = {
+        {1, 9}, {0, 10}, {3, 9}, {1, 9}, {7, 10}, {2, 8}, {1, 10}, {5, 9}, {5, 10}, {8, 8},
+        {2, 6}, {2, 10}, {5, 9}, {6, 9}, {6, 7},  {4, 6}, {3, 10}, {6, 8}, {6, 9},  {5, 7},
+        {6, 7}, {4, 10}, {6, 7}, {7, 7}, {6, 9},  {6, 7}, {5, 10}, {6, 7}, {7, 7},  {5, 6},
+        {5, 9}, {6, 6},  {5, 8}, {6, 6}, {5, 7},  {5, 7}, {6, 8},  {6, 7}, {6, 7},  {6, 7},
+        {6, 7}, {6, 7},  {6, 7}, {6, 7}, {6, 7},  {0, 0}};
+    std::set<LeftPress> seen;
+    for (const auto& [wx, wy] : walk) {
+        if (start.enemiesAlive == 0) {
+            break;  // won: the script's last line comes after the end
+        }
+        for (std::int32_t x = 0; x < Board::playSize; ++x) {
+            for (std::int32_t y = 0; y < Board::playSize; ++y) {
+                BattleState state = start;
+                const Unit before = state.unit(state.currentUnit);
+                const LeftPress press = leftPressOn(state, x, y);
+                seen.insert(press);
+                RecordingView view;
+                const std::string dumpBefore = dump(state);
+                commandCurrentUnit(state, view, x, y);
+                const Unit& after = state.unit(before.id);
+                const std::string at = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                const bool passed = state.currentUnit != before.id;
+                const std::string firstCaption =
+                    view.events.empty() ? std::string() : view.events.front().caption;
+                switch (press) {
+                case LeftPress::Wait:
+                    EXPECT_TRUE(passed && after.charge == before.charge + 1) << at;
+                    break;
+                case LeftPress::Move:
+                case LeftPress::MoveEngaged:
+                    EXPECT_TRUE(after.x == x && after.y == y) << at;
+                    EXPECT_EQ(passed, press == LeftPress::Move) << at;
+                    EXPECT_EQ(findAdjacentEnemy(state, before.id) != 0,
+                              press == LeftPress::MoveEngaged)
+                        << at;
+                    EXPECT_TRUE(view.events.empty()) << at;
+                    break;
+                case LeftPress::Give:
+                    EXPECT_EQ(firstCaption, "The Giving of the Health!") << at;
+                    EXPECT_TRUE(passed) << at;
+                    break;
+                case LeftPress::Pass:
+                    EXPECT_TRUE(passed && view.events.empty() && after.hp == before.hp) << at;
+                    break;
+                case LeftPress::Attack:
+                    EXPECT_EQ(firstCaption, "") << at;  // the attack redraws before its notices
+                    EXPECT_GE(view.events.size(), 2u) << at;
+                    break;
+                case LeftPress::NotInRange:
+                case LeftPress::CannotMove:
+                case LeftPress::EnemyOutOfReach:
+                    EXPECT_TRUE(isRefusal(press));
+                    EXPECT_EQ(dump(state), dumpBefore) << at;
+                    EXPECT_EQ(firstCaption, press == LeftPress::NotInRange   ? "NO"
+                                            : press == LeftPress::CannotMove ? "Nope"
+                                                                             : "BOO")
+                        << at;
+                    break;
+                }
+            }
+        }
+        RecordingView view;
+        handleLeftClick(start, view, squareCentre(wx), squareCentre(wy));
+    }
+    EXPECT_EQ(seen.size(), 9u) << "the walk no longer meets every kind of press";
 }
 
 TEST(GiveHealth, TakesAQuarterWhenTheGiverHasMoreThanFive) {
