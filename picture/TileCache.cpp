@@ -5,7 +5,11 @@ namespace vg {
 bool TileCache::need(TileId tile, std::string& error) {
     RgbaImage& image = tiles[indexOf(tile)];
     // A decoded image is never empty: decodeTile gives 60 x 60 or fails.
-    return image.width() > 0 || decodeTile(files, tile, image, error);
+    if (image.width() > 0) {
+        return true;
+    }
+    ++decodeCount;
+    return decodeTile(files, tile, image, error);
 }
 
 bool TileCache::prepare(const std::vector<TileCopy>& copies, std::string& error) {

@@ -6,6 +6,7 @@
 #include "Compositor.h"
 #include "TileDecode.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,16 @@ public:
     // The images; those not prepared yet are empty.
     const TileImages& images() const { return tiles; }
 
+    // How many times an image has been decoded, failed attempts included: an image that decodes
+    // is decoded once, however many pictures need it.
+    std::int32_t decodes() const { return decodeCount; }
+
 private:
     bool need(TileId tile, std::string& error);
 
     const TileFiles& files;
     TileImages tiles;  // empty until decoded
+    std::int32_t decodeCount = 0;
 };
 
 }  // namespace vg

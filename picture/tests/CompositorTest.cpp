@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -197,6 +198,61 @@ TEST(DecodeTiles, NamesTheImageThatIsMissingOrOfTheWrongSize) {
     files[indexOf(TileId::Grass)] = narrow;
     EXPECT_FALSE(decodeTiles(files, tiles, error));
     EXPECT_EQ(error, "GRASS: the image is 30 x 60 pixels, not 60 x 60");
+}
+
+// GRASS with `height` rows of 60 pixels: the same header and palette, its rows cut off or more of
+// palette entry 0 added, and the size fields to match.
+std::vector<std::uint8_t> grassOfHeight(std::int32_t height) {
+    const std::span<const std::uint8_t> grass = embeddedTileFiles()[indexOf(TileId::Grass)];
+    constexpr std::size_t pixelsStart = 14 + 40 + 256 * 4;
+    std::vector<std::uint8_t> bytes(pixelsStart + static_cast<std::size_t>(height) * 60);
+    const std::size_t kept =
+        pixelsStart + static_cast<std::size_t>(std::min(height, tilePixels)) * 60;
+    std::copy_n(grass.begin(), kept, bytes.begin());
+    const auto put32 = [&](std::size_t at, std::size_t value) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+    };
+    put32(2, bytes.size());
+    put32(22, static_cast<std::size_t>(height));
+    return bytes;
+}
+
+TEST(DecodeTiles, NamesTheImageThatIsSixtyPixelsWideButNotSixtyHigh) {
+    std::string error;
+    RgbaImage grass;
+    ASSERT_TRUE(decodeTile(embeddedTileFiles(), TileId::Grass, grass, error)) << error;
+    DecodedBmp unchanged;
+    ASSERT_TRUE(decodeBmp(grassOfHeight(60), unchanged, error)) << error;
+    EXPECT_EQ(unchanged.image, grass) << "the file is made as GRASS is";
+
+    for (const std::int32_t height : {30, 59, 61, 120}) {
+        const std::vector<std::uint8_t> file = grassOfHeight(height);
+        TileFiles files = embeddedTileFiles();
+        files[indexOf(TileId::Grass)] = file;
+        TileImages tiles;
+        EXPECT_FALSE(decodeTiles(files, tiles, error)) << height;
+        EXPECT_EQ(error,
+                  "GRASS: the image is 60 x " + std::to_string(height) + " pixels, not 60 x 60");
+    }
+}
+
+// Zero in the colour count field means the whole 256 entries a depth of 8 bits can index, as
+// another paint program may write it.
+TEST(DecodeBmp, ReadsAnEightBitFileWhoseColourCountIsZeroWith256Colours) {
+    const std::span<const std::uint8_t> grass = embeddedTileFiles()[indexOf(TileId::Grass)];
+    std::vector<std::uint8_t> bytes(grass.begin(), grass.end());
+    std::string error;
+    DecodedBmp counted;
+    ASSERT_TRUE(decodeBmp(bytes, counted, error)) << error;
+    ASSERT_EQ(counted.palette.size(), 256u) << "the file should say 256 itself";
+
+    std::fill_n(bytes.begin() + 46, 4, std::uint8_t{0});
+    DecodedBmp zero;
+    ASSERT_TRUE(decodeBmp(bytes, zero, error)) << error;
+    EXPECT_EQ(zero.palette, counted.palette);
+    EXPECT_EQ(zero.image, counted.image);
 }
 
 }  // namespace

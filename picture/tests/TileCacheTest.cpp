@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace vg::test {
 namespace {
 
@@ -45,6 +47,34 @@ TEST(TileCache, ComposesEveryPictureAsTheWholeSetDoesDecodingOnlyWhatItNeeded) {
 
     ASSERT_TRUE(cache.prepareAll(error)) << error;
     EXPECT_EQ(cache.images(), all);
+}
+
+// Pictures follow one another with nearly the same images: only those not seen before cost a
+// decode.
+TEST(TileCache, DecodesAnImageOnceHoweverManyPicturesNeedIt) {
+    TileCache cache(embeddedTileFiles());
+    BattleState state;
+    setUpScenario(state);
+    std::string error;
+    std::set<TileId> needed{TileId::Grass};
+    for (const TileCopy& copy : boardCopies(state)) {
+        needed.insert(copy.image);
+    }
+
+    ASSERT_TRUE(cache.prepare(boardCopies(state), error)) << error;
+    EXPECT_EQ(cache.decodes(), static_cast<std::int32_t>(needed.size()));
+    ASSERT_TRUE(cache.prepare(boardCopies(state), error)) << error;
+    EXPECT_EQ(cache.decodes(), static_cast<std::int32_t>(needed.size()));
+
+    state.currentUnit = 6;  // no marker: CHAR1 in its place, the only new image
+    ASSERT_TRUE(cache.prepare(boardCopies(state), error)) << error;
+    EXPECT_EQ(cache.decodes(), static_cast<std::int32_t>(needed.size()) + 1);
+
+    ASSERT_TRUE(cache.prepareAll(error)) << error;
+    EXPECT_EQ(cache.decodes(), static_cast<std::int32_t>(tileCount));
+    ASSERT_TRUE(cache.prepareAll(error)) << error;
+    ASSERT_TRUE(cache.prepare(boardCopies(state), error)) << error;
+    EXPECT_EQ(cache.decodes(), static_cast<std::int32_t>(tileCount));
 }
 
 TEST(TileCache, NamesTheImageThatDoesNotDecodeWhenItIsNeeded) {

@@ -119,6 +119,38 @@ TEST_F(PictureTest, RedrawnWhileMinimisedShowsTheBattleAsItIsOnceRestored) {
         {{0, 10, "GRASS"}, {1, 10, "GRASS"}, {0, 9, "CHAR1SELECT"}, {1, 9, "GRASSSELECT"}});
 }
 
+// Every later picture reaches the screen too, not only the back buffer: what the window itself
+// shows after each press, read from its own device context.
+TEST_F(PictureTest, TheWindowShowsThePictureOfEachPress) {
+    const auto shownInWindow = [&] {
+        const RECT client = frame->clientRect();
+        HDC windowDC = GetDC(window);
+        const Snapshot shown{windowDC, client.right, client.bottom};
+        ReleaseDC(window, windowDC);
+        return shown;
+    };
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    platform::test::pumpMessages();
+    ASSERT_TRUE(squareShows(shownInWindow(), 0, 10, "CHAR1SELECT"));
+
+    struct Press {
+        std::int32_t x, y;  // the square pressed
+        std::vector<SquareImage> shown;
+    };
+    const Press presses[] = {
+        {0, 9, {{0, 9, "CHAR1"}, {0, 10, "GRASSSELECT"}, {1, 10, "CHAR2SELECT"}}},  // Ulmi's turn
+        {1, 9, {{1, 9, "CHAR2"}, {1, 10, "GRASSSELECT"}, {2, 10, "CHAR3SELECT"}}},  // Vashel's
+    };
+    for (const Press& press : presses) {
+        post(WM_LBUTTONDOWN, MK_LBUTTON, squareCentre(press.x, press.y));
+        const Snapshot shown = shownInWindow();
+        for (const SquareImage& square : press.shown) {
+            EXPECT_TRUE(squareShows(shown, square.x, square.y, square.image))
+                << "after the press on (" << press.x << ", " << press.y << ")";
+        }
+    }
+}
+
 // Shown by InitInstance, the window has had its first paint, which copied the back buffer.
 TEST(Paint, CopiesTheBackBufferToTheWindow) {
     vg::BattleState state;

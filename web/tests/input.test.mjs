@@ -5,8 +5,8 @@ import { after, before, describe, test } from 'node:test';
 
 import {
     answerDialog, boardPoint, canvasPixels, dialogOpen, events, launchBrowser, nextDialogOrIdle,
-    playCommand, playPress, pressBoard, readScript, runSim, serveSite, simAvailable, simDumps,
-    simEvents, simPath, startBattle, state,
+    openPage, playCommand, playPress, pressBoard, readScript, runSim, serveSite, simAvailable,
+    simDumps, simEvents, simPath, startBattle, state,
 } from './support.mjs';
 
 const needsSim = simAvailable() ? {} :
@@ -204,6 +204,69 @@ describe('presses against the sim', needsSim, () => {
         assert.deepEqual(page.errors, []);
         await page.close();
     });
+
+    // On the lit square above Brannoc a tap is his move and a right press shows nothing, so no
+    // dialog is open when the finger lifts to take the extra press of a long press that went on
+    // to act as a tap too.
+    const holds = [
+        { name: 'a touch held 100 ms is a tap', ms: 100, sim: [left(...aboveBrannoc)] },
+        { name: 'a touch held 300 ms is still a tap', ms: 300, sim: [left(...aboveBrannoc)] },
+        { name: 'a long press where the right press shows nothing is not a tap as well', ms: 700,
+          sim: [right(...aboveBrannoc)] },
+    ];
+    for (const hold of holds) {
+        test(hold.name, async () => {
+            const page = await startBattle(browser, site.url, { touch: true });
+            const point = await boardPoint(page, ...aboveBrannoc);
+            await playCommand(page, async () => {
+                await page.touchscreen.touchStart(point.x, point.y);
+                await sleep(hold.ms);
+                await page.touchscreen.touchEnd();
+            });
+            assert.deepEqual(await pressEvents(page), simPressEvents(hold.sim));
+            assert.equal(await state(page), simState(hold.sim));
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
+
+    // The outermost device pixels of the board as shown belong to its last column and row,
+    // whatever the scale. Touch points arrive here in whole CSS pixels (puppeteer rounds them), so
+    // a tap on the last device pixel can come in on the canvas's very edge, a full board width
+    // from its first pixel.
+    const edges = [
+        { width: 1000, height: 860, scale: 1 },
+        { width: 900, height: 800, scale: 1.25 },
+        { width: 700, height: 700, scale: 1.75 },
+        { width: 800, height: 800, scale: 2.625 },
+        { width: 500, height: 560, scale: 1.1 },  // a shrunken board
+    ];
+    for (const viewport of edges) {
+        test(`a press on the outermost pixel of the board shown on a ${viewport.width} x ` +
+             `${viewport.height} viewport at ${viewport.scale} device pixels per CSS pixel is ` +
+             'one on its last column or row', async () => {
+            const page = await startBattle(browser, site.url, { ...viewport, touch: true });
+            const rect = await page.$eval('#board', canvas => {
+                const r = canvas.getBoundingClientRect();
+                return { right: r.right, bottom: r.bottom };
+            });
+            // The middle of the last device pixel before the edge `end`.
+            const lastPixel = end => {
+                const middle = (Math.ceil(end * viewport.scale) - 0.5) / viewport.scale;
+                return middle < end ? middle : middle - 1 / viewport.scale;
+            };
+            const inside = await boardPoint(page, 30, 30);
+            const x = lastPixel(rect.right);
+            const y = lastPixel(rect.bottom);
+            await playCommand(page, () => page.mouse.click(x, inside.y));
+            await playCommand(page, () => page.mouse.click(inside.x, y));
+            await playCommand(page, () => page.touchscreen.tap(x, y));
+            const presses = [left(719, 30), left(30, 719), left(719, 719)];
+            assert.deepEqual(await pressEvents(page), simPressEvents(presses));
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
 });
 
 describe('File > Exit', () => {
@@ -254,6 +317,26 @@ describe('File > Exit', () => {
         await page.close();
     });
 
+    test('the question closed without an answer by a script comes back until a button answers it',
+         async () => {
+        const page = await startBattle(browser, site.url);
+        const before = await state(page);
+        await chooseExit(page);
+        for (let i = 1; i <= 2; ++i) {
+            await page.$eval('#notice', dialog => dialog.close());
+            // The close event comes later: it reopens the question, or the command ends.
+            await page.waitForFunction(() => document.getElementById('notice').open ||
+                                              !document.getElementById('board').hasAttribute('aria-busy'));
+            assert.equal(await dialogOpen(page), true, `open again after close ${i}`);
+        }
+        assert.deepEqual(await pressEvents(page), [exitQuestion, exitQuestion, exitQuestion]);
+        await playCommand(page, () => answerDialog(page, 'No'));
+        assert.equal(await page.$eval('#battle-over', over => over.hidden), true);
+        assert.equal(await state(page), before);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
     test('Enter answers a notice, Escape too', needsSim, async () => {
         const page = await startBattle(browser, site.url);
         for (const key of ['Enter', 'Escape']) {
@@ -265,5 +348,60 @@ describe('File > Exit', () => {
         assert.deepEqual(await pressEvents(page),
                          simPressEvents([right(...brannoc), right(...brannoc)]));
         await page.close();
+    });
+});
+
+// The module's own guard, past the page's: vellumgard.js on a page of the test's own, whose stub
+// answers every dialog with its first button and records what the module asks of it.
+describe('the module on its own', () => {
+    const modulePage = `<!DOCTYPE html>
+<meta charset="utf-8">
+<title>vellumgard.js alone</title>
+<link rel="icon" href="data:,">
+<script src="vellumgard.js"></script>
+<script>
+  window.asked = [];
+  const vgPage = {
+    putPicture() { asked.push('picture'); },
+    showNotice(caption, text, yesNo) { asked.push('notice ' + caption); return Promise.resolve(yesNo); },
+    cannotDraw(problem) { asked.push('cannot draw: ' + problem); },
+    endBattle() { asked.push('end'); },
+  };
+  window.started = createVellumgard({ vgPage }).then(module => {
+    window.battle = module;
+    module.ccall('vg_start', null, [], []);
+  });
+</script>`;
+
+    test('takes no press and no command once the battle has ended', async () => {
+        const own = await serveSite({ extra: { '/module-alone.html': ['text/html', modulePage] } });
+        try {
+            const page = await openPage(browser, own.url + 'module-alone.html');
+            await page.evaluate(() => window.started);
+            const call = (entry, ...args) => page.evaluate(
+                (entry, args) => window.battle.ccall(entry, null, args.map(() => 'number'), args,
+                                                     { async: true }),
+                entry, args);
+            const dump = () => page.evaluate(() => window.battle.UTF8ToString(window.battle._vg_state()));
+            const asked = () => page.evaluate(() => window.asked.slice());
+
+            const atStart = await dump();
+            await call('vg_left_press', ...brannoc);  // he waits: the press reaches the battle
+            const running = await dump();
+            assert.notEqual(running, atStart);
+            await call('vg_exit_command');
+            assert.deepEqual(await asked(), ['picture', 'picture', 'notice Exit', 'end']);
+
+            await call('vg_left_press', ...brannoc);  // would end Ulmi's turn
+            await call('vg_left_press', 90, 570);     // would be Ulmi's move
+            await call('vg_right_press', ...brannoc);
+            await call('vg_exit_command');
+            assert.equal(await dump(), running);
+            assert.deepEqual(await asked(), ['picture', 'picture', 'notice Exit', 'end']);
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        } finally {
+            await own.close();
+        }
     });
 });
