@@ -40,13 +40,9 @@ BattleState setUpBattle() {
     return state;
 }
 
-std::int32_t centre(std::int32_t square) {
-    return square * Board::squarePixels + Board::squarePixels / 2;
-}
-
 void clickOwnSquare(BattleState& state, BattleView& view) {
     const Unit& unit = state.unit(state.currentUnit);
-    handleLeftClick(state, view, centre(unit.x), centre(unit.y));
+    handleLeftClick(state, view, squareCentre(unit.x), squareCentre(unit.y));
 }
 
 // Times `work` on a fresh copy of `start` each iteration; the copy is not timed.
@@ -89,16 +85,8 @@ void BM_ResolveAttack(benchmark::State& bench) {
     BattleState start = setUpBattle();
     Unit& attacker = start.unit(1);
     Unit& defender = start.unit(6);
-    start.board.cell(defender.x, defender.y).occupant = 0;
-    defender.x = 1;
-    defender.y = 9;
-    defender.anchorX = anchorOf(1);
-    defender.anchorY = anchorOf(9);
-    start.board.cell(1, 9).occupant = 6;
-    attacker.x = 0;
-    attacker.y = 9;
-    start.board.cell(0, 10).occupant = 0;
-    start.board.cell(0, 9).occupant = 1;
+    moveUnit(start, defender, 1, 9);
+    moveUnit(start, attacker, 0, 9);
     attacker.pushBack = 0;
     switch (bench.range(0)) {
     case 1:
