@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int boardPixels = 720;  // 12 squares of 60
-constexpr int tileRequest = 80;   // what the renderer asks of each 60 x 60 image
+constexpr int boardPixels = vg::Board::playPixels;
+constexpr int tileRequest = 80;  // what the renderer asks of each 60 x 60 image
 constexpr int blockCalls = 50;
 constexpr int warmUpCalls = 20;  // page in the buffers and the art before anything is timed
 

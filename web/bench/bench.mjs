@@ -126,8 +126,8 @@ try {
                 const start = performance.now();
                 canvas.dispatchEvent(new MouseEvent('mousedown', {
                     bubbles: true, button: 0, detail: 1,
-                    clientX: rect.left + (x + 0.5) * rect.width / 720,
-                    clientY: rect.top + (y + 0.5) * rect.height / 720,
+                    clientX: rect.left + (x + 0.5) * rect.width / canvas.width,
+                    clientY: rect.top + (y + 0.5) * rect.height / canvas.height,
                 }));
                 while (canvas.hasAttribute('aria-busy')) {
                     if (dialog.open) {

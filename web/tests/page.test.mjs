@@ -35,6 +35,17 @@ describe('the page as it loads', () => {
         await page.close();
     });
 
+    // The module's picture is Board::playPixels square; the canvas's own size, which the page and
+    // the tests read for the board's side, must be the same.
+    test('has a canvas of the module\'s picture size', async () => {
+        const page = await startBattle(browser, site.url);
+        const sizes = await page.$eval('#board', canvas => ({
+            canvas: [canvas.width, canvas.height], picture: window.vgPictureSize,
+        }));
+        assert.deepEqual(sizes.canvas, sizes.picture);
+        await page.close();
+    });
+
     test('has the window\'s File menu: Debug greyed, Exit enabled', async () => {
         const page = await startBattle(browser, site.url);
         assert.equal(await page.$eval('#file-items', m => m.hidden), true);
