@@ -20,6 +20,7 @@
 // --quick makes one measured start of each and waits one second: for checking that it runs.
 //
 // Prints one figure a line, its name and its value separated by a TAB.
+#include "ReadBack.h"
 #include "Timing.h"
 
 #include <windows.h>
@@ -70,27 +71,13 @@ std::vector<std::uint32_t> shownRows(HWND window) {
         return {};
     }
 
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -sampleRows;  // top-down, so that rows read in order
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
     HDC screen = GetDC(nullptr);
-    HDC copy = CreateCompatibleDC(screen);
-    HBITMAP rows = CreateDIBSection(copy, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ original = SelectObject(copy, rows);
-    for (int row = 0; row < sampleRows; ++row) {
-        const int y = (2 * row + 1) * height / (2 * sampleRows);
-        BitBlt(copy, 0, row, width, 1, screen, origin.x, origin.y + y, SRCCOPY);
-    }
-    GdiFlush();
-    const auto* words = static_cast<const std::uint32_t*>(bits);
-    std::vector<std::uint32_t> pixels(words, words + static_cast<std::size_t>(width) * sampleRows);
-    SelectObject(copy, original);
-    DeleteObject(rows);
-    DeleteDC(copy);
+    platform::readback::Pixels pixels = platform::readback::drawn(width, sampleRows, [&](HDC rows) {
+        for (int row = 0; row < sampleRows; ++row) {
+            const int y = (2 * row + 1) * height / (2 * sampleRows);
+            BitBlt(rows, 0, row, width, 1, screen, origin.x, origin.y + y, SRCCOPY);
+        }
+    });
     ReleaseDC(nullptr, screen);
     return pixels;
 }

@@ -13,6 +13,7 @@
 // Exit status 0 on success, 1 when EXE does not do or carry what was asked (with one line on
 // standard error saying what), 2 for a bad command line.
 #include "ExeIdentity.h"
+#include "ReadBack.h"
 
 #include <windows.h>
 
@@ -87,31 +88,7 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM lParam) {
     return TRUE;
 }
 
-using Pixels = std::vector<std::uint32_t>;  // 0x00RRGGBB, the top row first
-
-// The pixels of a 32-bit top-down copy of `side` x `side` pixels, drawn by `draw` into a memory DC.
-template <typename Draw> Pixels copied(int side, Draw draw) {
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = side;
-    format.bmiHeader.biHeight = -side;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP target = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ original = SelectObject(memory, target);
-    draw(memory, screen);
-    GdiFlush();
-    const auto* words = static_cast<const std::uint32_t*>(bits);
-    Pixels pixels(words, words + static_cast<std::size_t>(side) * side);
-    SelectObject(memory, original);
-    DeleteObject(target);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
+using platform::readback::Pixels;
 
 // The GRASS tile as the executable carries it, or nothing when it carries none.
 std::optional<Pixels> grassTile(const std::wstring& exe) {
@@ -126,7 +103,7 @@ std::optional<Pixels> grassTile(const std::wstring& exe) {
     if (bitmap == nullptr) {
         return std::nullopt;
     }
-    Pixels tile = copied(squareSide, [&](HDC memory, HDC) {
+    Pixels tile = platform::readback::drawn(squareSide, squareSide, [&](HDC memory) {
         HDC source = CreateCompatibleDC(memory);
         HGDIOBJ original = SelectObject(source, bitmap);
         BitBlt(memory, 0, 0, squareSide, squareSide, source, 0, 0, SRCCOPY);
@@ -142,9 +119,10 @@ std::optional<Pixels> grassTile(const std::wstring& exe) {
 Pixels shownSquare(HWND window) {
     POINT origin{squareLeft, squareTop};
     ClientToScreen(window, &origin);
-    return copied(squareSide, [&](HDC memory, HDC screen) {
-        BitBlt(memory, 0, 0, squareSide, squareSide, screen, origin.x, origin.y, SRCCOPY);
-    });
+    HDC screen = GetDC(nullptr);
+    Pixels square = platform::readback::copied(screen, origin.x, origin.y, squareSide, squareSide);
+    ReleaseDC(nullptr, screen);
+    return square;
 }
 
 int runAndClose(const std::wstring& exe) {

@@ -7,6 +7,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
@@ -104,6 +105,21 @@ export async function launchBrowser() {
         rmSync(profile, { recursive: true, force: true });
     };
     return browser;
+}
+
+// One headless Chromium and one served site for all the tests of a test file, opened before the
+// first and closed after the last. Their `browser` and `site` are there from the first test on.
+export function useBrowserAndSite() {
+    const session = { browser: null, site: null };
+    before(async () => {
+        session.browser = await launchBrowser();
+        session.site = await serveSite();
+    });
+    after(async () => {
+        await session.browser?.close();
+        await session.site?.close();
+    });
+    return session;
 }
 
 // Runs in the page before its own scripts: records every picture put on the board and every
