@@ -20,6 +20,7 @@
 // --quick makes one measured start of each and waits one second: for checking that it runs.
 //
 // Prints one figure a line, its name and its value separated by a TAB.
+#include "Figures.h"
 #include "ReadBack.h"
 #include "Timing.h"
 
@@ -287,14 +288,14 @@ int wmain(int argc, wchar_t** argv) {
     const double gamePeak = bench::median(game.peakMegabytes);
     const double barePeak = bench::median(bare.peakMegabytes);
     printFigure("starts", starts);
-    printFigure("startGame_ms", gameStart);
-    printFigure("startBare_ms", bareStart);
-    printFigure("startRatio", gameStart / bareStart);
-    printFigure("peakGame_MB", gamePeak);
-    printFigure("peakBare_MB", barePeak);
-    printFigure("peakAbove_MB", gamePeak - barePeak);
-    printFigure("idle_s", idleMilliseconds / 1000.0);
-    printFigure("idleCpuGame_ms", game.idleCpuMilliseconds);
-    printFigure("idleCpuBare_ms", bare.idleCpuMilliseconds);
+    printFigure(bench::figure::startGame_ms, gameStart);
+    printFigure(bench::figure::startBare_ms, bareStart);
+    printFigure(bench::figure::startRatio, gameStart / bareStart);
+    printFigure(bench::figure::peakGame_MB, gamePeak);
+    printFigure(bench::figure::peakBare_MB, barePeak);
+    printFigure(bench::figure::peakAbove_MB, gamePeak - barePeak);
+    printFigure(bench::figure::idle_s, idleMilliseconds / 1000.0);
+    printFigure(bench::figure::idleCpuGame_ms, game.idleCpuMilliseconds);
+    printFigure(bench::figure::idleCpuBare_ms, bare.idleCpuMilliseconds);
     return 0;
 }
