@@ -10,7 +10,7 @@
 # by check_EDITION below, from its package unpacked into a temporary folder. The Windows edition's
 # check runs the unpacked game under Wine, in a prefix and on an Xvfb of its own whatever display
 # is set, and ends it with a close request; the browser edition's check serves the unpacked site on
-127.0.0.1 and opens it in headless Chromium. Installs what is missing first.
+# 127.0.0.1 and opens it in headless Chromium. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
