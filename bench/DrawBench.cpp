@@ -11,6 +11,7 @@
 //
 // Prints one figure a line, its name and its value separated by a TAB.
 #include "BattleFrame.h"
+#include "Figures.h"
 #include "Timing.h"
 
 #include <cstdio>
@@ -21,8 +22,8 @@
 
 namespace {
 
-constexpr int boardPixels = 720;  // 12 squares of 60
-constexpr int tileRequest = 80;   // what the renderer asks of each 60 x 60 image
+constexpr int boardPixels = vg::Board::playPixels;
+constexpr int tileRequest = 80;  // what the renderer asks of each 60 x 60 image
 constexpr int blockCalls = 50;
 constexpr int warmUpCalls = 20;  // page in the buffers and the art before anything is timed
 
@@ -119,23 +120,25 @@ int main(int argc, char** argv) {
         treeSurface.select(tree);
         bool treeNext = true;
 
-        cases.push_back({"drawBoard_us", [&] { frame->redraw(); }, {}});  // redraw is drawBoard
         cases.push_back(
-            {"copy720_us", [&] { target.copyFrom(source, 0, 0, boardPixels, boardPixels); }, {}});
-        cases.push_back({"fill_us",
+            {bench::figure::drawBoard_us, [&] { frame->redraw(); }, {}});  // redraw is drawBoard
+        cases.push_back({bench::figure::copy720_us,
+                         [&] { target.copyFrom(source, 0, 0, boardPixels, boardPixels); },
+                         {}});
+        cases.push_back({bench::figure::fill_us,
                          [&] {
                              const platform::Brush brush = platform::Brush::pattern(grass);
                              backBuffer.fillRect(frame->clientRect(), brush);
                          },
                          {}});
-        cases.push_back({"tileCopy_us",
+        cases.push_back({bench::figure::tileCopy_us,
                          [&] {
                              backBuffer.copyFrom(treeNext ? treeSurface : grassSurface, 120, 120,
                                                  tileRequest, tileRequest);
                              treeNext = !treeNext;
                          },
                          {}});
-        cases.push_back({"invalidate_us", [&] { frame->invalidate(true); }, {}});
+        cases.push_back({bench::figure::invalidate_us, [&] { frame->invalidate(true); }, {}});
         run(cases, calls);
     }
     DestroyWindow(window);
@@ -144,6 +147,7 @@ int main(int argc, char** argv) {
     for (const Case& c : cases) {
         std::printf("%s\t%.1f\n", c.name, bench::median(c.samples));
     }
-    std::printf("ratio\t%.2f\n", bench::median(cases[0].samples) / bench::median(cases[1].samples));
+    std::printf("%s\t%.2f\n", bench::figure::ratio,
+                bench::median(cases[0].samples) / bench::median(cases[1].samples));
     return 0;
 }

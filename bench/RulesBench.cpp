@@ -4,12 +4,14 @@
 #include "Commands.h"
 #include "Scenario.h"
 #include "Script.h"
+#include "ScriptReader.h"
 #include "Turns.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -40,13 +42,9 @@ BattleState setUpBattle() {
     return state;
 }
 
-std::int32_t centre(std::int32_t square) {
-    return square * Board::squarePixels + Board::squarePixels / 2;
-}
-
 void clickOwnSquare(BattleState& state, BattleView& view) {
     const Unit& unit = state.unit(state.currentUnit);
-    handleLeftClick(state, view, centre(unit.x), centre(unit.y));
+    handleLeftClick(state, view, squareCentre(unit.x), squareCentre(unit.y));
 }
 
 // Times `work` on a fresh copy of `start` each iteration; the copy is not timed.
@@ -89,16 +87,8 @@ void BM_ResolveAttack(benchmark::State& bench) {
     BattleState start = setUpBattle();
     Unit& attacker = start.unit(1);
     Unit& defender = start.unit(6);
-    start.board.cell(defender.x, defender.y).occupant = 0;
-    defender.x = 1;
-    defender.y = 9;
-    defender.anchorX = anchorOf(1);
-    defender.anchorY = anchorOf(9);
-    start.board.cell(1, 9).occupant = 6;
-    attacker.x = 0;
-    attacker.y = 9;
-    start.board.cell(0, 10).occupant = 0;
-    start.board.cell(0, 9).occupant = 1;
+    moveUnit(start, defender, 1, 9);
+    moveUnit(start, attacker, 0, 9);
     attacker.pushBack = 0;
     switch (bench.range(0)) {
     case 1:
@@ -136,26 +126,36 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-struct Press {
-    std::int32_t x, y;
-};
-
-// The won battle of the sim's tests, from the set-up to the victory, as left presses.
-void BM_WholeBattle(benchmark::State& bench) {
-    std::vector<Press> presses;
-    std::istringstream script(readFile(VG_BATTLES_DIR "/win.script"));
-    for (std::string word; script >> word;) {
-        if (word == "left") {
-            Press p{};
-            script >> p.x >> p.y;
-            presses.push_back(p);
-        } else {
-            std::getline(script, word);  // comments and what follows the end
+// The won battle of the sim's tests as the sim plays it: its left presses up to the one that
+// ends the battle.
+std::vector<sim::ScriptCommand> wonBattlePresses(benchmark::State& bench) {
+    std::ifstream file(VG_BATTLES_DIR "/win.script");
+    sim::ScriptReader script(file);
+    BattleState state = setUpBattle();
+    SilentView view;
+    std::vector<sim::ScriptCommand> presses;
+    while (!view.closed) {
+        const std::optional<sim::ScriptCommand> command = script.next();
+        if (!command) {
+            break;
+        }
+        if (command->kind == sim::ScriptCommand::Kind::Left) {
+            presses.push_back(*command);
+            handleLeftClick(state, view, command->x, command->y);
         }
     }
+    if (!script.error().empty()) {
+        bench.SkipWithError(script.error().c_str());
+    }
+    return presses;
+}
+
+// The won battle, from the set-up to the victory.
+void BM_WholeBattle(benchmark::State& bench) {
+    const std::vector<sim::ScriptCommand> presses = wonBattlePresses(bench);
     const BattleState start = setUpBattle();
     timeOnCopies(bench, start, [&](BattleState& state, SilentView& v) {
-        for (const Press& p : presses) {
+        for (const sim::ScriptCommand& p : presses) {
             handleLeftClick(state, v, p.x, p.y);
             if (v.closed) {
                 break;
@@ -169,13 +169,13 @@ BENCHMARK(BM_WholeBattle)->UseManualTime();
 // vellumgard-sim end to end on a long script held in memory: reading, playing, printing.
 void BM_SimLongScript(benchmark::State& bench) {
     const std::string text = readFile(VG_BATTLES_DIR "/long.script");
-    std::int64_t commands = 0;
-    for (char c : text) {
-        commands += c == '\n' ? 1 : 0;
-    }
-    --commands;  // the first line is a comment
     DiscardBuffer discard;
     std::ostream out(&discard);
+    std::int64_t commands = 0;  // those the sim plays, counted once
+    {
+        std::istringstream in(text);
+        sim::runScript(in, out, out, [&](const BattleState&, bool) { ++commands; });
+    }
     for (auto _ : bench) {
         std::istringstream in(text);
         benchmark::DoNotOptimize(sim::runScript(in, out, out));

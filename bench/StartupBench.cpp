@@ -20,6 +20,8 @@
 // --quick makes one measured start of each and waits one second: for checking that it runs.
 //
 // Prints one figure a line, its name and its value separated by a TAB.
+#include "Figures.h"
+#include "ReadBack.h"
 #include "Timing.h"
 
 #include <windows.h>
@@ -70,27 +72,13 @@ std::vector<std::uint32_t> shownRows(HWND window) {
         return {};
     }
 
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -sampleRows;  // top-down, so that rows read in order
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
     HDC screen = GetDC(nullptr);
-    HDC copy = CreateCompatibleDC(screen);
-    HBITMAP rows = CreateDIBSection(copy, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ original = SelectObject(copy, rows);
-    for (int row = 0; row < sampleRows; ++row) {
-        const int y = (2 * row + 1) * height / (2 * sampleRows);
-        BitBlt(copy, 0, row, width, 1, screen, origin.x, origin.y + y, SRCCOPY);
-    }
-    GdiFlush();
-    const auto* words = static_cast<const std::uint32_t*>(bits);
-    std::vector<std::uint32_t> pixels(words, words + static_cast<std::size_t>(width) * sampleRows);
-    SelectObject(copy, original);
-    DeleteObject(rows);
-    DeleteDC(copy);
+    platform::readback::Pixels pixels = platform::readback::drawn(width, sampleRows, [&](HDC rows) {
+        for (int row = 0; row < sampleRows; ++row) {
+            const int y = (2 * row + 1) * height / (2 * sampleRows);
+            BitBlt(rows, 0, row, width, 1, screen, origin.x, origin.y + y, SRCCOPY);
+        }
+    });
     ReleaseDC(nullptr, screen);
     return pixels;
 }
@@ -300,14 +288,14 @@ int wmain(int argc, wchar_t** argv) {
     const double gamePeak = bench::median(game.peakMegabytes);
     const double barePeak = bench::median(bare.peakMegabytes);
     printFigure("starts", starts);
-    printFigure("startGame_ms", gameStart);
-    printFigure("startBare_ms", bareStart);
-    printFigure("startRatio", gameStart / bareStart);
-    printFigure("peakGame_MB", gamePeak);
-    printFigure("peakBare_MB", barePeak);
-    printFigure("peakAbove_MB", gamePeak - barePeak);
-    printFigure("idle_s", idleMilliseconds / 1000.0);
-    printFigure("idleCpuGame_ms", game.idleCpuMilliseconds);
-    printFigure("idleCpuBare_ms", bare.idleCpuMilliseconds);
+    printFigure(bench::figure::startGame_ms, gameStart);
+    printFigure(bench::figure::startBare_ms, bareStart);
+    printFigure(bench::figure::startRatio, gameStart / bareStart);
+    printFigure(bench::figure::peakGame_MB, gamePeak);
+    printFigure(bench::figure::peakBare_MB, barePeak);
+    printFigure(bench::figure::peakAbove_MB, gamePeak - barePeak);
+    printFigure(bench::figure::idle_s, idleMilliseconds / 1000.0);
+    printFigure(bench::figure::idleCpuGame_ms, game.idleCpuMilliseconds);
+    printFigure(bench::figure::idleCpuBare_ms, bare.idleCpuMilliseconds);
     return 0;
 }

@@ -20,3 +20,23 @@ else()
   find_package(GTest REQUIRED)
 endif()
 include(GoogleTest)
+
+# vg_add_gtest(TARGET [PROPERTIES NAME VALUE...]): each test of the GoogleTest executable TARGET a
+# CTest test of its own, listed when ctest runs rather than at build time, since a cross build's
+# executables run only under Wine. There every test needs the Wine session, and takes a minute at
+# most unless PROPERTIES say otherwise.
+function(vg_add_gtest target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PROPERTIES")
+  set(properties ${arg_PROPERTIES})
+  set(discovery "")
+  if(CMAKE_CROSSCOMPILING)
+    set(properties ${VG_WINE_TEST_PROPERTIES} ${properties})
+    set(discovery DISCOVERY_TIMEOUT ${VG_WINE_DISCOVERY_TIMEOUT})
+  endif()
+  if(properties)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES ${discovery}
+                         PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES ${discovery})
+  endif()
+endfunction()

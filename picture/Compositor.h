@@ -29,8 +29,8 @@ void copyTile(RgbaImage& target, const RgbaImage& tile, std::int32_t left, std::
 // Carries out `copies` in order.
 void drawCopies(RgbaImage& target, const TileImages& tiles, const std::vector<TileCopy>& copies);
 
-// The side of the whole play area in pixels: 12 squares of 60.
-inline constexpr std::int32_t boardPixels = Board::playSize * Board::squarePixels;
+// The side of the whole play area in pixels.
+inline constexpr std::int32_t boardPixels = Board::playPixels;
 
 // The whole play area as the battle stands: GRASS over all of it, then boardCopies(state).
 // `target` is made boardPixels x boardPixels if it is not already (so a caller that keeps one

@@ -1,5 +1,6 @@
 #include "ExeIdentity.h"
 
+#include <cctype>
 #include <vector>
 
 namespace vg::release {
@@ -103,6 +104,68 @@ std::optional<std::string> readManifest(const std::wstring& path) {
     std::optional<std::string> manifest = readManifest(file);
     FreeLibrary(file);
     return manifest;
+}
+
+namespace {
+
+// The version attribute of the manifest's first assemblyIdentity, the program's own (those of its
+// dependencies come after it), or "" when there is none.
+std::string ownAssemblyVersion(const std::string& manifest) {
+    const std::size_t start = manifest.find("<assemblyIdentity");
+    const std::size_t end = manifest.find('>', start);
+    if (start == std::string::npos || end == std::string::npos) {
+        return "";
+    }
+    const std::string element = manifest.substr(start, end - start);
+    const std::string attribute = "version=\"";
+    // The attribute itself, not one whose name merely ends in "version".
+    std::size_t at = element.find(attribute);
+    while (at != std::string::npos &&
+           std::isspace(static_cast<unsigned char>(element[at - 1])) == 0) {
+        at = element.find(attribute, at + 1);
+    }
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t value = at + attribute.size();
+    return element.substr(value, element.find('"', value) - value);
+}
+
+void expectEqual(std::vector<std::string>& problems, const std::string& field,
+                 const std::string& actual, const std::string& expected) {
+    if (actual != expected) {
+        problems.push_back(field + " is \"" + actual + "\", not \"" + expected + "\"");
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> identityProblems(const std::wstring& path, const std::string& version) {
+    std::vector<std::string> problems;
+    const std::optional<VersionInfo> info = readVersionInfo(path);
+    if (!info) {
+        problems.push_back("carries no version information");
+    } else {
+        const auto text = [&](const char* name) {
+            const auto found = info->strings.find(name);
+            return found == info->strings.end() ? std::string() : found->second;
+        };
+        expectEqual(problems, "FixedFileVersion", toString(info->fileVersion), version + ".0");
+        expectEqual(problems, "FixedProductVersion", toString(info->productVersion),
+                    version + ".0");
+        expectEqual(problems, "FileVersion", text("FileVersion"), version);
+        expectEqual(problems, "ProductVersion", text("ProductVersion"), version);
+        expectEqual(problems, "ProductName", text("ProductName"), "Vellumgard");
+        expectEqual(problems, "OriginalFilename", text("OriginalFilename"), "vellumgard.exe");
+    }
+    const std::optional<std::string> manifest = readManifest(path);
+    if (!manifest) {
+        problems.push_back("carries no manifest resource (RT_MANIFEST, id 1)");
+    } else {
+        expectEqual(problems, "the manifest's assembly version", ownAssemblyVersion(*manifest),
+                    version + ".0");
+    }
+    return problems;
 }
 
 }  // namespace vg::release

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vg::release {
 
@@ -45,5 +46,12 @@ std::optional<VersionInfo> readVersionInfo(const std::wstring& path);
 // of a loaded module, or of a file opened as data only. Nothing when there is none.
 std::optional<std::string> readManifest(HMODULE module);
 std::optional<std::string> readManifest(const std::wstring& path);
+
+// What a release holds the game's executable to, for the project's version `version`
+// ("MAJOR.MINOR.PATCH"): both version numbers VERSION.0 and both version strings VERSION, the
+// product name Vellumgard, the original file name vellumgard.exe, and a manifest whose own assembly
+// version is VERSION.0. Returns one line for each field that is not so, naming the field, what it
+// holds and what it should hold; none when the file is all it should be.
+std::vector<std::string> identityProblems(const std::wstring& path, const std::string& version);
 
 }  // namespace vg::release

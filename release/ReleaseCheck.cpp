@@ -1,6 +1,10 @@
 // release-check: what scripts/release.sh asks of a vellumgard.exe unpacked from its package, under
 // Wine as on Windows.
 //
+//   release-check verify EXE VERSION
+//                                holds EXE to the identity of the game at VERSION (its version
+//                                information and its manifest's assembly version; ExeIdentity.h
+//                                says which fields), naming each field that is not so
 //   release-check version EXE    prints the version information, one NAME<TAB>VALUE line each
 //   release-check manifest EXE   prints the manifest resource as it is, or fails when there is none
 //   release-check run EXE        starts EXE as a double-click would, in its own folder; waits
@@ -13,6 +17,7 @@
 // Exit status 0 on success, 1 when EXE does not do or carry what was asked (with one line on
 // standard error saying what), 2 for a bad command line.
 #include "ExeIdentity.h"
+#include "ReadBack.h"
 
 #include <windows.h>
 
@@ -38,6 +43,25 @@ constexpr int squareLeft = 5 * 60;
 constexpr int squareTop = 1 * 60;
 constexpr int squareSide = 60;
 
+// VERSION of the command line when it is MAJOR.MINOR.PATCH, as the project's version is, or "".
+std::string versionWord(const std::wstring& word) {
+    std::string version;
+    int parts = 1;
+    bool digitBefore = false;
+    for (const wchar_t c : word) {
+        if (c >= L'0' && c <= L'9') {
+            digitBefore = true;
+        } else if (c == L'.' && digitBefore && parts < 3) {
+            digitBefore = false;
+            ++parts;
+        } else {
+            return "";
+        }
+        version.push_back(static_cast<char>(c));
+    }
+    return parts == 3 && digitBefore ? version : "";
+}
+
 int fail(const wchar_t* exe, const char* what) {
     std::fprintf(stderr, "release-check: %ls: %s\n", exe, what);
     return 1;
@@ -55,6 +79,25 @@ int printVersion(const std::wstring& exe) {
     for (const auto& [name, value] : info->strings) {
         std::printf("%s\t%s\n", name.c_str(), value.c_str());
     }
+    return 0;
+}
+
+int verify(const std::wstring& exe, const std::wstring& version) {
+    const std::string expected = versionWord(version);
+    if (expected.empty()) {
+        std::fprintf(stderr, "release-check: the version %ls is not MAJOR.MINOR.PATCH\n",
+                     version.c_str());
+        return 2;
+    }
+    const std::vector<std::string> problems = vg::release::identityProblems(exe, expected);
+    for (const std::string& problem : problems) {
+        std::fprintf(stderr, "release-check: %ls: %s\n", exe.c_str(), problem.c_str());
+    }
+    if (!problems.empty()) {
+        return 1;
+    }
+    std::printf("identity\tversion %s (%s.0), Vellumgard, vellumgard.exe, manifest %s.0\n",
+                expected.c_str(), expected.c_str(), expected.c_str());
     return 0;
 }
 
@@ -87,31 +130,7 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM lParam) {
     return TRUE;
 }
 
-using Pixels = std::vector<std::uint32_t>;  // 0x00RRGGBB, the top row first
-
-// The pixels of a 32-bit top-down copy of `side` x `side` pixels, drawn by `draw` into a memory DC.
-template <typename Draw> Pixels copied(int side, Draw draw) {
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = side;
-    format.bmiHeader.biHeight = -side;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP target = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ original = SelectObject(memory, target);
-    draw(memory, screen);
-    GdiFlush();
-    const auto* words = static_cast<const std::uint32_t*>(bits);
-    Pixels pixels(words, words + static_cast<std::size_t>(side) * side);
-    SelectObject(memory, original);
-    DeleteObject(target);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
+using platform::readback::Pixels;
 
 // The GRASS tile as the executable carries it, or nothing when it carries none.
 std::optional<Pixels> grassTile(const std::wstring& exe) {
@@ -126,7 +145,7 @@ std::optional<Pixels> grassTile(const std::wstring& exe) {
     if (bitmap == nullptr) {
         return std::nullopt;
     }
-    Pixels tile = copied(squareSide, [&](HDC memory, HDC) {
+    Pixels tile = platform::readback::drawn(squareSide, squareSide, [&](HDC memory) {
         HDC source = CreateCompatibleDC(memory);
         HGDIOBJ original = SelectObject(source, bitmap);
         BitBlt(memory, 0, 0, squareSide, squareSide, source, 0, 0, SRCCOPY);
@@ -142,9 +161,10 @@ std::optional<Pixels> grassTile(const std::wstring& exe) {
 Pixels shownSquare(HWND window) {
     POINT origin{squareLeft, squareTop};
     ClientToScreen(window, &origin);
-    return copied(squareSide, [&](HDC memory, HDC screen) {
-        BitBlt(memory, 0, 0, squareSide, squareSide, screen, origin.x, origin.y, SRCCOPY);
-    });
+    HDC screen = GetDC(nullptr);
+    Pixels square = platform::readback::copied(screen, origin.x, origin.y, squareSide, squareSide);
+    ReleaseDC(nullptr, screen);
+    return square;
 }
 
 int runAndClose(const std::wstring& exe) {
@@ -207,15 +227,25 @@ int runAndClose(const std::wstring& exe) {
     return end(0);
 }
 
+int usage() {
+    std::fprintf(stderr, "usage: release-check verify EXE VERSION | version|manifest|run EXE\n");
+    return 2;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: release-check version|manifest|run EXE\n");
-        return 2;
+    if (argc < 3) {
+        return usage();
     }
     const std::wstring command = argv[1];
     const std::wstring exe = argv[2];
+    if (command == L"verify") {
+        return argc == 4 ? verify(exe, argv[3]) : usage();
+    }
+    if (argc != 3) {
+        return usage();
+    }
     if (command == L"version") {
         return printVersion(exe);
     }
@@ -225,6 +255,5 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"run") {
         return runAndClose(exe);
     }
-    std::fprintf(stderr, "usage: release-check version|manifest|run EXE\n");
-    return 2;
+    return usage();
 }

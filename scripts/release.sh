@@ -10,7 +10,7 @@
 # by check_EDITION below, from its package unpacked into a temporary folder. The Windows edition's
 # check runs the unpacked game under Wine, in a prefix and on an Xvfb of its own whatever display
 # is set, and ends it with a close request; the browser edition's check serves the unpacked site on
-127.0.0.1 and opens it in headless Chromium. Installs what is missing first.
+# 127.0.0.1 and opens it in headless Chromium. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -48,11 +48,6 @@ for zip in "$out"/Vellumgard-*.zip; do
 done
 (cd "$out" && sha256sum "${packages[@]}" >SHA256SUMS)
 
-# The value of field NAME in release-check's NAME<TAB>VALUE lines on standard input.
-field() {
-    tr -d '\r' | awk -F'\t' -v name="$1" '$1 == name { print $2 }'
-}
-
 # Runs one of release-check's commands on the unpacked game, in the Wine session of the checks.
 release_check() {
     scripts/wine-session.sh run "$session" "$out/windows/release/release-check.exe" "$@"
@@ -85,29 +80,16 @@ check_windows() {
         unset DISPLAY
         scripts/wine-session.sh start "$session"
     )
-    local exe info
+    local exe identity
     exe="Z:$(realpath "$dir/vellumgard.exe")"
-    info=$(release_check version "$exe") || fail "no version information in vellumgard.exe"
-    for name in FileVersion ProductVersion; do
-        [ "$(field "$name" <<<"$info")" = "$version" ] ||
-            fail "vellumgard.exe's $name is $(field "$name" <<<"$info"), not $version"
-    done
-    for name in FixedFileVersion FixedProductVersion; do
-        [ "$(field "$name" <<<"$info")" = "$version.0" ] ||
-            fail "vellumgard.exe's $name is $(field "$name" <<<"$info"), not $version.0"
-    done
-    [ "$(field ProductName <<<"$info")" = Vellumgard ] || fail "the product name is not Vellumgard"
-    [ "$(field OriginalFilename <<<"$info")" = vellumgard.exe ] ||
-        fail "the original file name is not vellumgard.exe"
-    echo "release: vellumgard.exe: version information $version ($version.0), Vellumgard," \
-        "vellumgard.exe" >&2
+    identity=$(release_check verify "$exe" "$version") ||
+        fail "vellumgard.exe is not the game at version $version (release-check says why above)"
+    tr -d '\r' <<<"$identity" | sed 's/^/release: vellumgard.exe: /; s/\t/ /' >&2
 
     release_check manifest "$exe" >"$work/manifest" || fail "vellumgard.exe has no manifest"
     cmp -s "$work/manifest" "$out/windows/res/vellumgard.exe.manifest" ||
         fail "vellumgard.exe's manifest is not the one the build configured"
-    grep -q "version=\"$version.0\"" "$work/manifest" ||
-        fail "the manifest's assembly version is not $version.0"
-    echo "release: vellumgard.exe: the manifest as configured, assembly version $version.0" >&2
+    echo "release: vellumgard.exe: the manifest as configured" >&2
 
     local run
     run=$(release_check run "$exe") || fail "vellumgard.exe did not show its board and end cleanly"

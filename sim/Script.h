@@ -14,10 +14,9 @@ constexpr int exitOk = 0;
 constexpr int exitWriteFailed = 1;
 constexpr int exitBadScript = 2;
 
-// Sets up the built-in battle and plays the script on `in`, one command a line:
-//   left X Y | right X Y | state     (X and Y decimal, 0..719; blanks are spaces or tabs)
-// Blank lines and lines starting with '#' are skipped. Events go to `out` as TAB-separated lines;
-// a bad line stops the run with "vellumgard-sim: line N: REASON" on `err` and exitBadScript.
+// Sets up the built-in battle and plays the script on `in` (its format: ScriptReader.h). Events
+// go to `out` as TAB-separated lines; a bad line stops the run with
+// "vellumgard-sim: line N: REASON" on `err` and exitBadScript.
 // The run ends with exitOk at the end of input or right after the battle closes the view.
 // `afterCommand`, when given, sees the state after every press and `state` command, and whether
 // the battle has closed the view.

@@ -5,7 +5,6 @@
 #include "Invariants.h"
 #include "Scenario.h"
 
-#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string_view>
@@ -14,8 +13,6 @@
 namespace vg::soak {
 
 namespace {
-
-constexpr std::int32_t areaPixels = Board::playSize * Board::squarePixels;
 
 // Counts what the rules tell the player and catches any call after the close request or any
 // notice the game does not have.
@@ -72,7 +69,7 @@ public:
 
     Press next(const BattleState& state) {
         const Unit& current = state.unit(state.currentUnit);
-        collect(state, current);
+        collect(state);
         const int roll = pick(100);
         if (roll < 50 && !attacks.empty()) {
             return onSquare(attacks);
@@ -84,7 +81,7 @@ public:
             return onSquare(moves);
         }
         if (roll < 63) {
-            return Press{true, centre(current.x), centre(current.y)};  // wait
+            return Press{true, squareCentre(current.x), squareCentre(current.y)};  // wait
         }
         if (roll < 68 && !friends.empty()) {
             return onSquare(friends);
@@ -92,55 +89,47 @@ public:
         if (roll < 78 && !refusals.empty()) {
             return onSquare(refusals);
         }
-        return Press{roll >= 88, pick(areaPixels), pick(areaPixels)};  // anywhere, either button
+        return Press{roll >= 88, pick(Board::playPixels),
+                     pick(Board::playPixels)};  // anywhere, either button
     }
 
 private:
     using Squares = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
-    void collect(const BattleState& state, const Unit& current) {
-        moves.clear();
-        engaging.clear();
-        attacks.clear();
-        friends.clear();
-        refusals.clear();
+    // The squares sorted by what a left press on them would do, as the rules decide it.
+    void collect(const BattleState& state) {
+        for (Squares* list : {&moves, &engaging, &attacks, &friends, &refusals}) {
+            list->clear();
+        }
         for (std::int32_t x = 0; x < Board::playSize; ++x) {
             for (std::int32_t y = 0; y < Board::playSize; ++y) {
-                const Cell& cell = state.board.cell(x, y);
-                const std::int32_t o = cell.occupant;
-                if (o == 0 && cell.inRange != 0 && cell.passable != 0) {
-                    moves.push_back({x, y});
-                    if (nextToEnemy(state, x, y)) {
-                        engaging.push_back({x, y});
-                    }
-                } else if (o == 0) {
+                const LeftPress kind = leftPressOn(state, x, y);
+                if (isRefusal(kind)) {
                     refusals.push_back({x, y});
-                } else if (o == current.id) {
                     continue;
-                } else if (state.unit(o).isPlayer != 0) {
+                }
+                switch (kind) {
+                case LeftPress::MoveEngaged:
+                    engaging.push_back({x, y});
+                    [[fallthrough]];
+                case LeftPress::Move:
+                    moves.push_back({x, y});
+                    break;
+                case LeftPress::Give:
+                case LeftPress::Pass:
                     friends.push_back({x, y});
-                } else if (std::abs(x - current.x) + std::abs(y - current.y) == 1) {
+                    break;
+                case LeftPress::Attack:
                     attacks.push_back({x, y});
-                } else {
-                    refusals.push_back({x, y});
+                    break;
+                default:
+                    break;  // a wait is chosen by its own weight, on the unit's square
                 }
             }
         }
     }
-    static bool nextToEnemy(const BattleState& state, std::int32_t x, std::int32_t y) {
-        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-            const std::int32_t o = state.board.occupantAt(x + dx, y + dy);
-            if (o > 0 && state.unit(o).isPlayer == 0) {
-                return true;
-            }
-        }
-        return false;
-    }
     std::int32_t pick(std::int32_t bound) {
         return static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(bound));
-    }
-    static std::int32_t centre(std::int32_t square) {
-        return square * Board::squarePixels + Board::squarePixels / 2;
     }
     Press onSquare(const Squares& squares) {
         const auto& [x, y] =

@@ -3,11 +3,13 @@
 'use strict';
 
 (() => {
-    const boardPixels = 720;
     const longPressMs = 500;  // a touch held this long is a right press
     const tapSlop = 12;       // CSS pixels a finger may wander and still tap
 
     const canvas = document.getElementById('board');
+    // The board's side in its own pixels: index.html sizes the canvas as the module's picture, so
+    // that the page is laid out before the module has loaded.
+    const boardPixels = canvas.width;
     const context = canvas.getContext('2d');
     const board = canvas.parentElement;
     const battleOver = document.getElementById('battle-over');

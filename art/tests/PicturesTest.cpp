@@ -2,10 +2,12 @@
 #include "Pictures.h"
 #include "Committed.h"
 #include "Scenario.h"
+#include "SetUpSquares.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
 
 namespace vg::art::test {
@@ -29,52 +31,26 @@ bool squareShows(const Image& picture, int x, int y, const Image& tile) {
     return true;
 }
 
-struct Square {
-    int x, y;
-    const char* image;
-};
+using vg::test::SquareImage;
 
-void expectSquares(const BattleState& state, std::initializer_list<Square> squares) {
+void expectSquares(const BattleState& state, std::span<const SquareImage> squares) {
     const Image picture = boardPicture(state, tiles());
     ASSERT_EQ(picture.width(), 12 * side);
     ASSERT_EQ(picture.height(), 12 * side);
-    for (const Square& s : squares) {
+    for (const SquareImage& s : squares) {
         EXPECT_TRUE(squareShows(picture, s.x, s.y, tiles().image(s.image)))
             << "square (" << s.x << ", " << s.y << ") should show " << s.image;
     }
 }
-
-void moveUnit(BattleState& state, std::int32_t id, std::int32_t x, std::int32_t y) {
-    Unit& unit = state.unit(id);
-    state.board.cell(unit.x, unit.y).occupant = 0;
-    unit.x = x;
-    unit.y = y;
-    unit.anchorX = anchorOf(x);
-    unit.anchorY = anchorOf(y);
-    state.board.cell(x, y).occupant = id;
+void expectSquares(const BattleState& state, std::initializer_list<SquareImage> squares) {
+    expectSquares(state, std::span(squares.begin(), squares.size()));
 }
 
 TEST(BoardPicture, FirstPictureOfTheBattle) {
     BattleState state;
     setUpScenario(state);
-    expectSquares(state, {
-                             {0, 10, "CHAR1SELECT"},
-                             {1, 10, "CHAR2"},
-                             {4, 10, "CHAR5"},
-                             {0, 9, "GRASSSELECT"},
-                             {1, 9, "GRASSSELECT"},
-                             {2, 9, "GRASS"},
-                             {8, 2, "CHAR7PATH"},
-                             {6, 0, "CHAR6"},
-                             {7, 0, "CHAR7"},
-                             {9, 1, "CHAR7"},
-                             {0, 0, "MOUNTAIN"},
-                             {4, 3, "TREE"},
-                             {3, 2, "PATHH"},
-                             {0, 5, "WATER"},
-                             {2, 5, "BRIDGE"},
-                             {11, 11, "GRASS"},
-                         });
+    expectSquares(state, vg::test::setUpSquares);
+    expectSquares(state, {{11, 11, "GRASS"}});  // the corner, which the window does not show
 }
 
 TEST(BoardPicture, MarksDeathsAndTheCurrentUnitFollowTheDrawingRules) {
@@ -84,9 +60,10 @@ TEST(BoardPicture, MarksDeathsAndTheCurrentUnitFollowTheDrawingRules) {
         state.board.cell(x, y).inRange = 1;  // a Tree, Path, Bridge, Water and Mountain square
     }
     state.currentUnit = 3;
-    moveUnit(state, 3, 5, 3);  // onto a Tree square, current: its marker wins over the terrain
-    moveUnit(state, 4, 6, 5);  // onto the other bridge
-    moveUnit(state, 5, 4, 2);  // onto a marked Path square: the unit hides the mark
+    moveUnit(state, state.unit(3), 5,
+             3);  // onto a Tree square, current: its marker wins over the terrain
+    moveUnit(state, state.unit(4), 6, 5);  // onto the other bridge
+    moveUnit(state, state.unit(5), 4, 2);  // onto a marked Path square: the unit hides the mark
     state.board.cell(4, 2).inRange = 1;
     state.unit(2).hp = 0;
     expectSquares(state, {

@@ -4,6 +4,7 @@
 #include "BmpDecode.h"
 #include "EmbeddedTiles.h"
 #include "Scenario.h"
+#include "SetUpSquares.h"
 
 #include <gmock/gmock.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace vg::test {
 namespace {
@@ -138,9 +140,12 @@ TEST(Compositor, TheFirstPictureOfTheBattleSquareBySquare) {
         }
     }
     // The list ends on the units: spot checks that do not go through the list.
-    EXPECT_TRUE(squareShows(picture, 0, 10, tiles[indexOf(TileId::Char1Select)]));
-    EXPECT_TRUE(squareShows(picture, 0, 9, tiles[indexOf(TileId::GrassSelect)]));
-    EXPECT_TRUE(squareShows(picture, 8, 2, tiles[indexOf(TileId::Char7Path)]));
+    for (const SquareImage& square : setUpSquares) {
+        const std::optional<TileId> image = tileNamed(square.image);
+        ASSERT_TRUE(image) << square.image;
+        EXPECT_TRUE(squareShows(picture, square.x, square.y, tiles[indexOf(*image)]))
+            << "square (" << square.x << ", " << square.y << ") should show " << square.image;
+    }
     EXPECT_TRUE(squareShows(picture, 11, 11, tiles[indexOf(TileId::Grass)]));
 }
 

@@ -54,6 +54,28 @@ TEST(GameIdentity, VersionInformationIsTheProjectVersion) {
     EXPECT_EQ(info->strings, expected);
 }
 
+// What release-check verify holds a packaged game to.
+TEST(GameIdentity, TheReleaseCheckAcceptsTheGameAtTheProjectVersionOnly) {
+    EXPECT_THAT(identityProblems(gameExe, projectVersionText), ::testing::IsEmpty());
+
+    // Every field that carries the version names itself when it is not the version asked for.
+    const std::string other = std::to_string(VG_PROJECT_VERSION_MAJOR) + "." +
+                              std::to_string(VG_PROJECT_VERSION_MINOR) + "." +
+                              std::to_string(VG_PROJECT_VERSION_PATCH + 1);
+    const std::string is = "\"" + projectVersionText;
+    EXPECT_THAT(identityProblems(gameExe, other),
+                ::testing::UnorderedElementsAre(
+                    "FixedFileVersion is " + is + ".0\", not \"" + other + ".0\"",
+                    "FixedProductVersion is " + is + ".0\", not \"" + other + ".0\"",
+                    "FileVersion is " + is + "\", not \"" + other + "\"",
+                    "ProductVersion is " + is + "\", not \"" + other + "\"",
+                    "the manifest's assembly version is " + is + ".0\", not \"" + other + ".0\""));
+
+    const std::vector<std::string> plain = identityProblems(L"" VG_PLAIN_EXE, projectVersionText);
+    EXPECT_THAT(plain, ::testing::ElementsAre("carries no version information",
+                                              "carries no manifest resource (RT_MANIFEST, id 1)"));
+}
+
 TEST(GameIdentity, ManifestIsTheConfiguredOneWithItsSettings) {
     const std::optional<std::string> manifest = readManifest(gameExe);
     ASSERT_TRUE(manifest) << "vellumgard.exe has no RT_MANIFEST resource with id 1";

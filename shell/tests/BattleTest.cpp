@@ -2,11 +2,13 @@
 // each posted to the main window as a button press, must show exactly the notices the sim
 // expects, in order, and end the program with the last one.
 #include "BattleApp.h"
+#include "ScriptReader.h"
 #include "ShellFixture.h"
 
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <optional>
 
 namespace shelltest {
 namespace {
@@ -56,21 +58,24 @@ TEST_P(WholeBattle, ShowsTheSimsNoticesInOrderAndEndsTheProgram) {
     HWND window = app.mainWindow->handle();
     BoxCatcher catcher;
 
-    std::ifstream script = openBattleFile(std::string(GetParam()) + ".script");
-    std::string command;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::string line;
-    while (std::getline(script, line) && IsWindow(window)) {
-        std::istringstream words{line};
-        if (!(words >> command >> x >> y) || (command != "left" && command != "right")) {
-            continue;  // comments, blank lines, the sim's own "state"
+    // Read as the sim reads it: up to the press after which the window is gone.
+    std::ifstream file = openBattleFile(std::string(GetParam()) + ".script");
+    vg::sim::ScriptReader script(file);
+    while (IsWindow(window)) {
+        const std::optional<vg::sim::ScriptCommand> command = script.next();
+        if (!command) {
+            break;
+        }
+        if (command->kind == vg::sim::ScriptCommand::Kind::State) {
+            continue;  // the sim's own
         }
         // One press at a time, as a person makes them: the next only once this one is done.
-        PostMessageW(window, command == "left" ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0,
-                     MAKELPARAM(x, y));
+        const bool left = command->kind == vg::sim::ScriptCommand::Kind::Left;
+        PostMessageW(window, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0,
+                     MAKELPARAM(command->x, command->y));
         platform::test::pumpMessages();
     }
+    EXPECT_EQ(script.error(), "");
 
     std::vector<Box> shown;
     for (const CaughtBox& box : catcher.boxes) {

@@ -7,30 +7,15 @@
 
 namespace shelltest {
 
-Snapshot::Snapshot(HDC source, int width, int height) : w(width), h(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down, so that rows read in order
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC copy = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateDIBSection(copy, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ original = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, width, height, source, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* words = static_cast<const std::uint32_t*>(bits);
-    pixels.assign(words,
-                  words + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    SelectObject(copy, original);
-    DeleteObject(bitmap);
-    DeleteDC(copy);
+Snapshot::Snapshot(HDC source, int width, int height)
+    : w(width), h(height), pixels(platform::readback::copied(source, 0, 0, width, height)) {
+    if (pixels.empty()) {
+        w = h = 0;  // nothing could be read: a picture with no square in it
+    }
 }
 
 COLORREF Snapshot::pixel(int x, int y) const {
-    const std::uint32_t rgb = pixels[static_cast<std::size_t>(y * w + x)];
-    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    return platform::readback::colourOf(pixels[static_cast<std::size_t>(y * w + x)]);
 }
 
 ResourceImage::ResourceImage(const char* name) {

@@ -3,6 +3,8 @@
 // than through GDI, so that the two sides of a comparison are independent.
 #pragma once
 
+#include "ReadBack.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -25,7 +27,7 @@ public:
 private:
     int w;
     int h;
-    std::vector<std::uint32_t> pixels;  // top-down rows of 0x00RRGGBB
+    platform::readback::Pixels pixels;
 };
 
 // A BITMAP resource of this executable (8 bpp with a palette, or 24 bpp), decoded.

@@ -1,52 +1,32 @@
 // The picture in the back buffer, pixel for pixel against the tile images themselves.
 #include "BattleApp.h"
+#include "SetUpSquares.h"
 #include "ShellFixture.h"
 
 #include <gmock/gmock.h>
 
+#include <span>
+
 namespace shelltest {
 namespace {
 
-struct SquareImage {
-    std::int32_t x;
-    std::int32_t y;
-    const char* image;
-};
+using vg::test::SquareImage;
 
 class PictureTest : public FrameTest {
 protected:
-    void expectSquares(std::initializer_list<SquareImage> squares) {
+    void expectSquares(std::span<const SquareImage> squares) {
         const Snapshot now = picture();
         for (const SquareImage& square : squares) {
             EXPECT_TRUE(squareShows(now, square.x, square.y, square.image));
         }
     }
+    void expectSquares(std::initializer_list<SquareImage> squares) {
+        expectSquares(std::span(squares.begin(), squares.size()));
+    }
 };
 
 TEST_F(PictureTest, FirstPictureShowsTheBattleAsSetUp) {
-    expectSquares({
-        {0, 10, "CHAR1SELECT"},  // unit 1, the current unit
-        {1, 10, "CHAR2"},
-        {2, 10, "CHAR3"},
-        {3, 10, "CHAR4"},
-        {4, 10, "CHAR5"},
-        {6, 0, "CHAR6"},
-        {7, 0, "CHAR7"},
-        {9, 1, "CHAR7"},
-        {8, 2, "CHAR7PATH"},    // unit 13 stands on Path
-        {0, 9, "GRASSSELECT"},  // the two first range marks
-        {1, 9, "GRASSSELECT"},
-        {0, 0, "MOUNTAIN"},
-        {4, 3, "TREE"},
-        {3, 2, "PATHH"},
-        {0, 5, "WATER"},
-        {2, 5, "BRIDGE"},
-        // Plain Grass squares show the fill, untouched by the oversized copies of the squares to
-        // their left and above: Tree and Path, a mark, a unit.
-        {6, 3, "GRASS"},
-        {2, 9, "GRASS"},
-        {5, 10, "GRASS"},
-    });
+    expectSquares(vg::test::setUpSquares);
 }
 
 TEST_F(PictureTest, MarksShowOnGrassTreePathAndBridgeOnlyAndUnknownTerrainShowsTheFill) {

@@ -45,34 +45,21 @@ inline std::string dump(const vg::BattleState& state) {
     return out.str();
 }
 
-// Puts a living unit on another square, keeping the board's occupants and its anchors in step as
-// the rules do.
+// Puts a living unit on another square, as the rules move one.
 inline void moveUnit(vg::BattleState& state, std::int32_t id, std::int32_t x, std::int32_t y) {
-    vg::Unit& unit = state.unit(id);
-    state.board.cell(unit.x, unit.y).occupant = 0;
-    unit.x = x;
-    unit.y = y;
-    unit.anchorX = vg::anchorOf(x);
-    unit.anchorY = vg::anchorOf(y);
-    state.board.cell(x, y).occupant = id;
+    vg::moveUnit(state, state.unit(id), x, y);
 }
 
 // A unit dead as the rules leave one: hp 0, off the board's occupants and out of the queue.
 inline void killUnit(vg::BattleState& state, std::int32_t id) {
     vg::Unit& unit = state.unit(id);
     unit.hp = 0;
-    state.board.cell(unit.x, unit.y).occupant = 0;
-    state.turnQueue.removeId(id);
-    if (unit.isPlayer != 0) {
-        --state.playersAlive;
-    } else {
-        --state.enemiesAlive;
-    }
+    vg::removeFallen(state, unit);
 }
 
 // Client-area pixel of the centre of square (x, y).
 inline LPARAM squareCentre(std::int32_t x, std::int32_t y) {
-    return MAKELPARAM(x * 60 + 30, y * 60 + 30);
+    return MAKELPARAM(vg::squareCentre(x), vg::squareCentre(y));
 }
 
 class FrameTest : public testing::Test {

@@ -13,6 +13,7 @@
 #include "Application.h"
 #include "BattleFrame.h"
 #include "BoxCatcher.h"
+#include "Commands.h"
 #include "Invariants.h"
 #include "Picture.h"
 #include "ResourceIds.h"
@@ -291,51 +292,48 @@ private:
         return x * square < width && y * square < height;
     }
 
+    // The squares the window shows, sorted by what a left press on them would do, as the rules
+    // decide it.
     void collect(const vg::BattleState& state) {
         for (Squares* list : {&moves, &engaging, &attacks, &friends, &refusals, &own, &units}) {
             list->clear();
         }
-        const vg::Unit& current = state.unit(state.currentUnit);
         for (std::int32_t x = 0; x < vg::Board::playSize; ++x) {
             for (std::int32_t y = 0; y < vg::Board::playSize; ++y) {
                 if (!shown(x, y)) {
                     continue;
                 }
-                const vg::Cell& cell = state.board.cell(x, y);
                 const POINT at{x, y};
-                if (cell.occupant == 0) {
-                    if (cell.inRange != 0 && cell.passable != 0) {
-                        moves.push_back(at);
-                        if (nextToEnemy(state, x, y)) {
-                            engaging.push_back(at);
-                        }
-                    } else {
-                        refusals.push_back(at);
-                    }
+                if (state.board.cell(x, y).occupant != 0) {
+                    units.push_back(at);
+                }
+                const vg::LeftPress kind = vg::leftPressOn(state, x, y);
+                if (vg::isRefusal(kind)) {
+                    refusals.push_back(at);
                     continue;
                 }
-                units.push_back(at);
-                if (cell.occupant == current.id) {
+                switch (kind) {
+                case vg::LeftPress::MoveEngaged:
+                    engaging.push_back(at);
+                    [[fallthrough]];
+                case vg::LeftPress::Move:
+                    moves.push_back(at);
+                    break;
+                case vg::LeftPress::Wait:
                     own.push_back(at);
-                } else if (state.unit(cell.occupant).isPlayer != 0) {
+                    break;
+                case vg::LeftPress::Give:
+                case vg::LeftPress::Pass:
                     friends.push_back(at);
-                } else if (std::abs(x - current.x) + std::abs(y - current.y) == 1) {
+                    break;
+                case vg::LeftPress::Attack:
                     attacks.push_back(at);
-                } else {
-                    refusals.push_back(at);  // "Out of Range!"
+                    break;
+                default:
+                    break;  // the refusals, above
                 }
             }
         }
-    }
-
-    static bool nextToEnemy(const vg::BattleState& state, std::int32_t x, std::int32_t y) {
-        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-            const std::int32_t o = state.board.occupantAt(x + dx, y + dy);
-            if (o > 0 && state.unit(o).isPlayer == 0) {
-                return true;
-            }
-        }
-        return false;
     }
 
     POINT pickFrom(const Squares& squares) {

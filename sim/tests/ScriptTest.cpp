@@ -1,14 +1,24 @@
 #include "Script.h"
+#include "ScriptReader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace vg::sim {
+
+void PrintTo(const ScriptCommand& c, std::ostream* out) {
+    *out << (c.kind == ScriptCommand::Kind::Left    ? "left "
+             : c.kind == ScriptCommand::Kind::Right ? "right "
+                                                    : "state ")
+         << c.x << ' ' << c.y;
+}
+
 namespace {
 
 struct Outcome {
@@ -139,6 +149,37 @@ TEST(Script, AnEmptyScriptPrintsNothing) {
     const Outcome r = run("");
     EXPECT_EQ(r.status, exitOk);
     EXPECT_EQ(r.out, "");
+}
+
+// The reader on its own, as the window's tests and the benchmarks use it: every command of the
+// script in order, or those before the first bad line and that line named.
+TEST(ScriptReader, GivesTheCommandsInOrderOrThoseBeforeTheFirstBadLine) {
+    using Kind = ScriptCommand::Kind;
+    struct Case {
+        std::string script;
+        std::vector<ScriptCommand> commands;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"# a battle\nleft 0 719\r\n\n\tright 30 +40\nstate\n",
+         {{Kind::Left, 0, 719}, {Kind::Right, 30, 40}, {Kind::State}},
+         ""},
+        {"left 1 2\n# note\nleft 1\nright 3 4\n",
+         {{Kind::Left, 1, 2}},
+         "line 3: 'left' needs two coordinates X Y"},
+        {"", {}, ""},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.script);
+        ScriptReader reader(in);
+        std::vector<ScriptCommand> commands;
+        while (const std::optional<ScriptCommand> command = reader.next()) {
+            commands.push_back(*command);
+        }
+        EXPECT_EQ(commands, c.commands) << c.script;
+        EXPECT_EQ(reader.error(), c.error) << c.script;
+        EXPECT_FALSE(reader.next()) << "a reader that has stopped stays stopped";
+    }
 }
 
 // Whole battles from the set-up, through the same press handlers as the window, compared line by

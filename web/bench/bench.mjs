@@ -35,6 +35,23 @@ const median = values => {
 };
 const print = (name, value) => console.log(`${name}\t${value}`);
 
+// The names of this program's figures in bench/figures.tsv, the table scripts/bench.sh reads:
+// those of its rows, and those their texts take a value from.
+const tableNames = new Set(readFileSync(path.join(here, '..', '..', 'bench', 'figures.tsv'), 'utf8')
+    .split('\n').map(row => row.split('\t')).filter(([program]) => program === 'web')
+    .flatMap(([, name, , , , , text]) =>
+        [name, ...[...text.matchAll(/\{([^}]+)\}/g)].map(match => match[1])]));
+// A figure of the table; a name the table does not have stops the benchmark, and so does a figure
+// of the table that the benchmark did not print by its end.
+const printed = new Set();
+const figure = name => {
+    if (!tableNames.has(name)) {
+        throw new Error(`bench/figures.tsv has no figure ${name} of web`);
+    }
+    printed.add(name);
+    return name;
+};
+
 const site = await serveSite({
     extra: { '/plain.html': ['text/html; charset=utf-8', readFileSync(path.join(here, 'plain.html'))] },
     headers: isolated,
@@ -58,9 +75,9 @@ try {
             raw += bytes.length;
             gzip += packed;
         }
-        print('firstVisitFiles', fetched.length);
-        print('firstVisitRaw_KB', (raw / 1024).toFixed(1));
-        print('firstVisitGzip_KB', (gzip / 1024).toFixed(1));
+        print(figure('firstVisitFiles'), fetched.length);
+        print(figure('firstVisitRaw_KB'), (raw / 1024).toFixed(1));
+        print(figure('firstVisitGzip_KB'), (gzip / 1024).toFixed(1));
         await context.close();
     }
 
@@ -84,9 +101,9 @@ try {
             into.push(await firstPicture(site.url + file));
         }
     }
-    print('startGame_ms', median(game).toFixed(1));
-    print('startPlain_ms', median(plain).toFixed(1));
-    print('startRatio', (median(game) / median(plain)).toFixed(2));
+    print(figure('startGame_ms'), median(game).toFixed(1));
+    print(figure('startPlain_ms'), median(plain).toFixed(1));
+    print(figure('startRatio'), (median(game) / median(plain)).toFixed(2));
 
     // --- A press to its picture ----------------------------------------------------------------
     {
@@ -126,8 +143,8 @@ try {
                 const start = performance.now();
                 canvas.dispatchEvent(new MouseEvent('mousedown', {
                     bubbles: true, button: 0, detail: 1,
-                    clientX: rect.left + (x + 0.5) * rect.width / 720,
-                    clientY: rect.top + (y + 0.5) * rect.height / 720,
+                    clientX: rect.left + (x + 0.5) * rect.width / canvas.width,
+                    clientY: rect.top + (y + 0.5) * rect.height / canvas.height,
                 }));
                 while (canvas.hasAttribute('aria-busy')) {
                     if (dialog.open) {
@@ -145,14 +162,18 @@ try {
         }
         const all = timings.results.map(r => r.ms);
         const pictures = timings.results.filter(r => r.kind === 'picture').map(r => r.ms);
-        print('presses', all.length);
-        print('pressesPictureFirst', pictures.length);
-        print('pressMedian_ms', median(all).toFixed(3));
-        print('pressPictureFirstMedian_ms', median(pictures).toFixed(3));
+        print(figure('presses'), all.length);
+        print(figure('pressesPictureFirst'), pictures.length);
+        print(figure('pressMedian_ms'), median(all).toFixed(3));
+        print(figure('pressPictureFirstMedian_ms'), median(pictures).toFixed(3));
         print('pressMax_ms', Math.max(...all).toFixed(3));
         await context.close();
     }
 } finally {
     await browser.close();
     await site.close();
+}
+const unprinted = [...tableNames].filter(name => !printed.has(name));
+if (unprinted.length > 0) {
+    throw new Error(`bench/figures.tsv has figures of web that it did not print: ${unprinted}`);
 }

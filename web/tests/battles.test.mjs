@@ -1,27 +1,18 @@
 // Whole battles played with the real mouse on the canvas: every dialog, every picture, every
 // state the script asks for and the end, in the order the sim prints them for the same presses.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-    canvasPixels, events, launchBrowser, playPress, readExpected, readScript, serveSite,
-    startBattle, state,
+    canvasPixels, events, playPress, readExpected, readScript, startBattle, state,
+    useBrowserAndSite,
 } from './support.mjs';
 
-let browser;
-let site;
-before(async () => {
-    browser = await launchBrowser();
-    site = await serveSite();
-});
-after(async () => {
-    await browser?.close();
-    await site?.close();
-});
+const session = useBrowserAndSite();
 
 for (const battle of ['win', 'lose']) {
     test(`the ${battle === 'win' ? 'won' : 'lost'} battle of ${battle}.script`, async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const script = readScript(`${battle}.script`);
         const isOver = () => page.$eval('#battle-over', over => !over.hidden);
 

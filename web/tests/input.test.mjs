@@ -1,27 +1,18 @@
 // Presses, dialogs and the Exit command, each against the sim's output for the same presses.
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
-    answerDialog, boardPoint, canvasPixels, dialogOpen, events, launchBrowser, nextDialogOrIdle,
-    openPage, playCommand, playPress, pressBoard, readScript, runSim, serveSite, simAvailable,
-    simDumps, simEvents, simPath, startBattle, state,
+    answerDialog, boardPoint, canvasPixels, dialogOpen, events, nextDialogOrIdle, openPage,
+    playCommand, playPress, pressBoard, readScript, runSim, serveSite, simAvailable, simDumps,
+    simEvents, simPath, startBattle, state, useBrowserAndSite,
 } from './support.mjs';
 
 const needsSim = simAvailable() ? {} :
     { skip: `no ${simPath}: build the native preset for the comparisons with the sim` };
 
-let browser;
-let site;
-before(async () => {
-    browser = await launchBrowser();
-    site = await serveSite();
-});
-after(async () => {
-    await browser?.close();
-    await site?.close();
-});
+const session = useBrowserAndSite();
 
 const left = (x, y) => ({ kind: 'left', x, y });
 const right = (x, y) => ({ kind: 'right', x, y });
@@ -45,7 +36,7 @@ describe('presses against the sim', needsSim, () => {
     test('the state after each of the won battle\'s first presses is the sim\'s', async () => {
         const presses = readScript('win.script').filter(c => c.kind === 'left').slice(0, 12);
         const expected = simDumps(runSim(presses.flatMap(p => [p, { kind: 'state' }])));
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         assert.equal(await state(page), simState([]));
         for (const [i, press] of presses.entries()) {
             await playPress(page, press);
@@ -64,7 +55,7 @@ describe('presses against the sim', needsSim, () => {
             ++presses;
         }
         const commands = script.slice(0, presses);
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const stray = [
             () => pressBoard(page, 'left', ...aboveBrannoc),
             () => pressBoard(page, 'right', ...leader),
@@ -124,7 +115,7 @@ describe('presses against the sim', needsSim, () => {
     ];
     for (const c of doubleClicks) {
         test(c.name, async () => {
-            const page = await startBattle(browser, site.url);
+            const page = await startBattle(session.browser, session.site.url);
             const point = await boardPoint(page, ...c.at);
             await playCommand(page, () => page.mouse.click(point.x, point.y,
                                                           { button: c.button, count: c.count }));
@@ -136,7 +127,7 @@ describe('presses against the sim', needsSim, () => {
     }
 
     test('presses spaced as separate clicks all act', async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const presses = [left(...brannoc), left(...brannoc), left(...brannoc)];
         await playAll(page, presses);
         assert.equal(await state(page), simState(presses));
@@ -144,7 +135,7 @@ describe('presses against the sim', needsSim, () => {
     });
 
     test('a right press shows the unit\'s information and changes nothing', async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const before = { dump: await state(page), picture: await canvasPixels(page) };
         const presses = [right(...brannoc), right(...leader), right(...emptySquare)];
         await playAll(page, presses);
@@ -160,7 +151,7 @@ describe('presses against the sim', needsSim, () => {
 
     test('the squares of column 11 and row 11 take presses like any other', async () => {
         const presses = [left(690, 30), left(30, 690), left(719, 719), right(719, 0)];
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         await playAll(page, presses);
         const shown = await pressEvents(page);
         assert.deepEqual(shown, simPressEvents(presses));
@@ -180,7 +171,7 @@ describe('presses against the sim', needsSim, () => {
     for (const viewport of scales) {
         test(`presses map to board pixels on a ${viewport.width} x ${viewport.height} ` +
              `viewport at ${viewport.scale} device pixels per CSS pixel`, async () => {
-            const page = await startBattle(browser, site.url, viewport);
+            const page = await startBattle(session.browser, session.site.url, viewport);
             const presses = [right(360, 0), right(359, 59), right(419, 59), right(420, 0)];
             await playAll(page, presses);
             assert.deepEqual(await pressEvents(page), simPressEvents(presses));
@@ -189,7 +180,7 @@ describe('presses against the sim', needsSim, () => {
     }
 
     test('on a touch screen a tap is a left press and a long press a right press', async () => {
-        const page = await startBattle(browser, site.url, { touch: true });
+        const page = await startBattle(session.browser, session.site.url, { touch: true });
         const tap = await boardPoint(page, ...aboveBrannoc);
         await playCommand(page, () => page.touchscreen.tap(tap.x, tap.y));
         const hold = await boardPoint(page, ...leader);
@@ -216,7 +207,7 @@ describe('presses against the sim', needsSim, () => {
     ];
     for (const hold of holds) {
         test(hold.name, async () => {
-            const page = await startBattle(browser, site.url, { touch: true });
+            const page = await startBattle(session.browser, session.site.url, { touch: true });
             const point = await boardPoint(page, ...aboveBrannoc);
             await playCommand(page, async () => {
                 await page.touchscreen.touchStart(point.x, point.y);
@@ -245,7 +236,7 @@ describe('presses against the sim', needsSim, () => {
         test(`a press on the outermost pixel of the board shown on a ${viewport.width} x ` +
              `${viewport.height} viewport at ${viewport.scale} device pixels per CSS pixel is ` +
              'one on its last column or row', async () => {
-            const page = await startBattle(browser, site.url, { ...viewport, touch: true });
+            const page = await startBattle(session.browser, session.site.url, { ...viewport, touch: true });
             const rect = await page.$eval('#board', canvas => {
                 const r = canvas.getBoundingClientRect();
                 return { right: r.right, bottom: r.bottom };
@@ -279,7 +270,7 @@ describe('File > Exit', () => {
     };
 
     test('answered No, the battle goes on where it was', needsSim, async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const before = await state(page);
         await playCommand(page, () => chooseExit(page), { answer: () => 'No' });
         assert.deepEqual(await pressEvents(page), [exitQuestion]);
@@ -291,7 +282,7 @@ describe('File > Exit', () => {
     });
 
     test('answered Yes, the battle ends as at its close', async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const before = await state(page);
         await playCommand(page, () => chooseExit(page), { answer: () => 'Yes' });
         assert.deepEqual(await pressEvents(page), [exitQuestion]);
@@ -304,7 +295,7 @@ describe('File > Exit', () => {
     });
 
     test('the question cannot be escaped, and Enter presses its first button, Yes', async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         await chooseExit(page);
         for (let i = 0; i < 3; ++i) {
             await page.keyboard.press('Escape');
@@ -319,7 +310,7 @@ describe('File > Exit', () => {
 
     test('the question closed without an answer by a script comes back until a button answers it',
          async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const before = await state(page);
         await chooseExit(page);
         for (let i = 1; i <= 2; ++i) {
@@ -338,7 +329,7 @@ describe('File > Exit', () => {
     });
 
     test('Enter answers a notice, Escape too', needsSim, async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         for (const key of ['Enter', 'Escape']) {
             await pressBoard(page, 'right', ...brannoc);
             assert.equal(await dialogOpen(page), true);
@@ -376,7 +367,7 @@ describe('the module on its own', () => {
     test('takes no press and no command once the battle has ended', async () => {
         const own = await serveSite({ extra: { '/module-alone.html': ['text/html', modulePage] } });
         try {
-            const page = await openPage(browser, own.url + 'module-alone.html');
+            const page = await openPage(session.browser, own.url + 'module-alone.html');
             await page.evaluate(() => window.started);
             const call = (entry, ...args) => page.evaluate(
                 (entry, args) => window.battle.ccall(entry, null, args.map(() => 'number'), args,

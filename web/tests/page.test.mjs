@@ -2,28 +2,19 @@
 // plain sentence it shows when it cannot run.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
-    canvasPixels, firstDifference, launchBrowser, openPage, readPng, serveSite, sourceDir,
-    startBattle,
+    canvasPixels, firstDifference, openPage, readPng, serveSite, sourceDir, startBattle,
+    useBrowserAndSite,
 } from './support.mjs';
 
-let browser;
-let site;
-before(async () => {
-    browser = await launchBrowser();
-    site = await serveSite();
-});
-after(async () => {
-    await browser?.close();
-    await site?.close();
-});
+const session = useBrowserAndSite();
 
 describe('the page as it loads', () => {
     test('shows the compositor\'s picture of the set-up, pixel for pixel, with no console error',
          async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const reference = readPng(path.join(sourceDir, 'docs', 'art', 'board.png'));
         assert.deepEqual([reference.width, reference.height], [720, 720]);
         const shown = await canvasPixels(page);
@@ -35,8 +26,19 @@ describe('the page as it loads', () => {
         await page.close();
     });
 
+    // The module's picture is Board::playPixels square; the canvas's own size, which the page and
+    // the tests read for the board's side, must be the same.
+    test('has a canvas of the module\'s picture size', async () => {
+        const page = await startBattle(session.browser, session.site.url);
+        const sizes = await page.$eval('#board', canvas => ({
+            canvas: [canvas.width, canvas.height], picture: window.vgPictureSize,
+        }));
+        assert.deepEqual(sizes.canvas, sizes.picture);
+        await page.close();
+    });
+
     test('has the window\'s File menu: Debug greyed, Exit enabled', async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         assert.equal(await page.$eval('#file-items', m => m.hidden), true);
         await page.click('#file-menu');
         const items = await page.$$eval('#file-items button', buttons =>
@@ -63,7 +65,7 @@ describe('the page as it loads', () => {
     for (const fit of fits) {
         test(`fits a ${fit.width} x ${fit.height} viewport at ${fit.scale} device pixels ` +
              `per CSS pixel: ${fit.devicePixels} device pixels`, async () => {
-            const page = await startBattle(browser, site.url, fit);
+            const page = await startBattle(session.browser, session.site.url, fit);
             const shown = await page.$eval('#board', canvas => {
                 const r = canvas.getBoundingClientRect();
                 const menu = document.querySelector('.menubar').getBoundingClientRect();
@@ -90,7 +92,7 @@ for (const { name, options } of servers) {
     test(`runs ${name}`, async () => {
         const plainServer = await serveSite(options);
         try {
-            const page = await startBattle(browser, plainServer.url);
+            const page = await startBattle(session.browser, plainServer.url);
             const reference = readPng(path.join(sourceDir, 'docs', 'art', 'board.png'));
             assert.equal(firstDifference(await canvasPixels(page), reference.rgba, 720), null);
             assert.deepEqual(page.errors, []);
@@ -115,7 +117,7 @@ describe('a page that cannot run says so in one sentence', () => {
         test(c.name, async () => {
             const broken = await serveSite({ missing: c.missing ?? [] });
             try {
-                const page = await openPage(browser, broken.url, { before: c.before });
+                const page = await openPage(session.browser, broken.url, { before: c.before });
                 await assert.rejects(page.evaluate(() => window.vellumgard.ready));
                 const shown = await page.evaluate(() => {
                     const visible = element => element.getClientRects().length > 0;

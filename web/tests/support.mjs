@@ -7,12 +7,12 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
 import puppeteer from 'puppeteer-core';
 
-export const boardPixels = 720;
 export const sourceDir = process.env.VG_SOURCE_DIR ??
     path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const siteDir = process.env.VG_SITE_DIR ?? path.join(sourceDir, 'build', 'web', 'site');
@@ -107,8 +107,24 @@ export async function launchBrowser() {
     return browser;
 }
 
+// One headless Chromium and one served site for all the tests of a test file, opened before the
+// first and closed after the last. Their `browser` and `site` are there from the first test on.
+export function useBrowserAndSite() {
+    const session = { browser: null, site: null };
+    before(async () => {
+        session.browser = await launchBrowser();
+        session.site = await serveSite();
+    });
+    after(async () => {
+        await session.browser?.close();
+        await session.site?.close();
+    });
+    return session;
+}
+
 // Runs in the page before its own scripts: records every picture put on the board and every
-// dialog opened, in order, as the sim prints its `redraw` and `notice` lines.
+// dialog opened, in order, as the sim prints its `redraw` and `notice` lines, and the size of the
+// module's last picture.
 function installRecorder() {
     window.vgEvents = [];
     const putImageData = CanvasRenderingContext2D.prototype.putImageData;
@@ -116,6 +132,7 @@ function installRecorder() {
         const result = putImageData.apply(this, args);
         if (this.canvas.id === 'board') {
             window.vgEvents.push({ kind: 'redraw' });
+            window.vgPictureSize = [args[0].width, args[0].height];
         }
         return result;
     };
@@ -164,11 +181,12 @@ export async function startBattle(browser, url, options) {
 export async function boardPoint(page, x, y) {
     const rect = await page.$eval('#board', canvas => {
         const r = canvas.getBoundingClientRect();
-        return { left: r.left, top: r.top, width: r.width, height: r.height };
+        return { left: r.left, top: r.top, width: r.width, height: r.height,
+                 pixels: canvas.width };
     });
     return {
-        x: rect.left + (x + 0.5) * rect.width / boardPixels,
-        y: rect.top + (y + 0.5) * rect.height / boardPixels,
+        x: rect.left + (x + 0.5) * rect.width / rect.pixels,
+        y: rect.top + (y + 0.5) * rect.height / rect.pixels,
     };
 }
 
@@ -236,17 +254,22 @@ export function readScript(name) {
 const buttonsOfStyle = { Ok: ['OK'], OkTopmost: ['OK'], YesNo: ['Yes', 'No'] };
 
 // The sim's output as the page's events: a notice by its caption, text and buttons, and each
-// state dump whole, as { kind: 'state', dump }.
+// state dump whole, as { kind: 'state', dump }, from its `state` line to its `occupants` line.
 export function simEvents(output) {
     const result = [];
+    let dump = null;  // the state dump being read
     for (const line of output.split('\n').filter(line => line)) {
         const [kind, style, caption, text] = line.split('\t');
-        if (kind === 'notice') {
+        if (dump) {
+            dump.dump += line + '\n';
+            if (kind === 'occupants') {
+                dump = null;
+            }
+        } else if (kind === 'notice') {
             result.push({ kind, caption, text, buttons: buttonsOfStyle[style] });
         } else if (kind === 'state') {
-            result.push({ kind, dump: line + '\n' });
-        } else if (['unit', 'marks', 'occupants'].includes(kind)) {
-            result.at(-1).dump += line + '\n';
+            dump = { kind, dump: line + '\n' };
+            result.push(dump);
         } else {
             result.push({ kind });
         }
@@ -267,16 +290,8 @@ export function runSim(commands) {
 }
 
 // The state dumps in the sim's output, in order.
-export function simDumps(output) {
-    const lines = output.split('\n');
-    const dumps = [];
-    for (let i = 0; i < lines.length; ++i) {
-        if (lines[i].startsWith('state\t')) {
-            dumps.push(lines.slice(i, i + 16).join('\n') + '\n');
-        }
-    }
-    return dumps;
-}
+export const simDumps = output =>
+    simEvents(output).filter(event => event.kind === 'state').map(event => event.dump);
 
 // Decodes an 8-bit RGB or RGBA PNG without interlacing (what the art generator writes) to RGBA.
 export function readPng(file) {

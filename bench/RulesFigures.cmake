@@ -1,0 +1,18 @@
+# Checks that every rules figure of FIGURES (bench/figures.tsv) names a benchmark that BENCH
+# (rules-bench) has, so that a benchmark renamed on one side fails a test rather than
+# scripts/bench.sh alone. A figure "RUN items/s" or "RUN presses" is a counter of benchmark RUN.
+cmake_minimum_required(VERSION 3.25)  # a script runs with old policies otherwise: no IN_LIST
+execute_process(COMMAND "${BENCH}" --benchmark_list_tests OUTPUT_VARIABLE listed
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${BENCH} --benchmark_list_tests ended with ${status}")
+endif()
+string(REPLACE "\n" ";" listed "${listed}")
+file(STRINGS "${FIGURES}" rows REGEX "^rules\t")
+foreach(row IN LISTS rows)
+  string(REGEX REPLACE "^rules\t([^\t]+)\t.*" "\\1" figure "${row}")
+  string(REGEX REPLACE " (items/s|presses)$" "" run "${figure}")
+  if(NOT run IN_LIST listed)
+    message(FATAL_ERROR "bench/figures.tsv names ${figure}, but rules-bench has no benchmark ${run}")
+  endif()
+endforeach()
