@@ -86,7 +86,7 @@ Tokens splitTokens(std::string_view line) {
 }
 
 struct Command {
-    enum class Kind { Left, Right, State } kind;
+    enum class Kind { Left, Right, Exit, State } kind;
     std::int32_t x = 0;
     std::int32_t y = 0;
 };
@@ -118,15 +118,16 @@ std::optional<std::int32_t> parseCoordinate(std::string_view token, std::string&
 // Parses a line that is neither blank nor a comment.
 std::optional<Command> parseCommand(const Tokens& tokens, std::string& error) {
     const std::string_view name = tokens[0];
-    if (name == "state") {
+    if (name == "state" || name == "exit") {
         if (tokens.count != 1) {
-            error = "'state' takes no arguments, got '" + std::string(tokens[1]) + "'";
+            error = "'" + std::string(name) + "' takes no arguments, got '" +
+                    std::string(tokens[1]) + "'";
             return std::nullopt;
         }
-        return Command{Command::Kind::State};
+        return Command{name == "state" ? Command::Kind::State : Command::Kind::Exit};
     }
     if (name != "left" && name != "right") {
-        error = "unknown command '" + std::string(name) + "' (expected left, right or state)";
+        error = "unknown command '" + std::string(name) + "' (expected left, right, exit or state)";
         return std::nullopt;
     }
     if (tokens.count < 3) {
@@ -151,7 +152,7 @@ std::optional<Command> parseCommand(const Tokens& tokens, std::string& error) {
 }  // namespace
 
 int runScript(std::istream& in, std::ostream& out, std::ostream& err,
-              const CommandObserver& afterCommand) {
+              const CommandObserver& afterCommand, const PlayObserver& beforePlay) {
     BattleState state;
     setUpScenario(state);
     PrintingView view(out);
@@ -172,12 +173,21 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err,
             err << "vellumgard-sim: line " << number << ": " << error << '\n';
             return exitBadScript;
         }
+        if (beforePlay && command->kind != Command::Kind::State) {
+            beforePlay(vg::Command{command->kind == Command::Kind::Left    ? CommandKind::Left
+                                   : command->kind == Command::Kind::Right ? CommandKind::Right
+                                                                           : CommandKind::Exit,
+                                   squareFromPixel(command->x), squareFromPixel(command->y)});
+        }
         switch (command->kind) {
         case Command::Kind::Left:
             handleLeftClick(state, view, command->x, command->y);
             break;
         case Command::Kind::Right:
             handleRightClick(state, view, command->x, command->y);
+            break;
+        case Command::Kind::Exit:
+            playCommand(state, view, vg::Command{CommandKind::Exit});
             break;
         case Command::Kind::State:
             writeStateDump(state, out);

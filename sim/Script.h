@@ -3,6 +3,7 @@
 #pragma once
 
 #include "BattleState.h"
+#include "Record.h"
 
 #include <functional>
 #include <iosfwd>
@@ -15,15 +16,18 @@ constexpr int exitWriteFailed = 1;
 constexpr int exitBadScript = 2;
 
 // Sets up the built-in battle and plays the script on `in`, one command a line:
-//   left X Y | right X Y | state     (X and Y decimal, 0..719; blanks are spaces or tabs)
+//   left X Y | right X Y | exit | state   (X and Y decimal, 0..719; blanks are spaces or tabs)
+// where exit is File > Exit with its question answered Yes.
 // Blank lines and lines starting with '#' are skipped. Events go to `out` as TAB-separated lines;
 // a bad line stops the run with "vellumgard-sim: line N: REASON" on `err` and exitBadScript.
 // The run ends with exitOk at the end of input or right after the battle closes the view.
-// `afterCommand`, when given, sees the state after every press and `state` command, and whether
-// the battle has closed the view.
+// `afterCommand`, when given, sees the state after every press, exit and `state` command, and
+// whether the battle has closed the view. `beforePlay`, when given, sees every press and exit as
+// the record holds it, just before it is played.
 using CommandObserver = std::function<void(const BattleState& state, bool closed)>;
+using PlayObserver = std::function<void(const Command& command)>;
 
 int runScript(std::istream& in, std::ostream& out, std::ostream& err,
-              const CommandObserver& afterCommand = {});
+              const CommandObserver& afterCommand = {}, const PlayObserver& beforePlay = {});
 
 }  // namespace vg::sim

@@ -55,9 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptErrors,
     ::testing::Values(
         BadLine{"unknownCommand", "right 1 1\nmiddle 3 4\n",
-                "vellumgard-sim: line 2: unknown command 'middle' (expected left, right or state)"},
-        BadLine{"commandsAreCaseSensitive", "right 1 1\n\nLEFT 3 4\n",
-                "vellumgard-sim: line 3: unknown command 'LEFT' (expected left, right or state)"},
+                "vellumgard-sim: line 2: unknown command 'middle' (expected left, right, exit or "
+                "state)"},
+        BadLine{
+            "commandsAreCaseSensitive", "right 1 1\n\nLEFT 3 4\n",
+            "vellumgard-sim: line 3: unknown command 'LEFT' (expected left, right, exit or state)"},
         BadLine{"missingToken", "right 1 1\n# comment\n\t\nleft 5\n",
                 "vellumgard-sim: line 4: 'left' needs two coordinates X Y"},
         BadLine{"missingBoth", "right 1 1\nright\n",
@@ -66,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "vellumgard-sim: line 2: unexpected '7' after 'left X Y'"},
         BadLine{"stateTakesNothing", "right 1 1\nstate now\n",
                 "vellumgard-sim: line 2: 'state' takes no arguments, got 'now'"},
+        BadLine{"exitTakesNothing", "right 1 1\nexit yes\n",
+                "vellumgard-sim: line 2: 'exit' takes no arguments, got 'yes'"},
         BadLine{"notAnInteger", "right 1 1\nleft 1.5 2\n",
                 "vellumgard-sim: line 2: '1.5' is not an integer"},
         BadLine{"hexIsNotDecimal", "right 1 1\nleft 0x10 2\n",
@@ -133,6 +137,14 @@ TEST(Script, ReadsNothingAfterTheBattleCloses) {
     EXPECT_EQ(status, exitOk);
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(lines(out.str()).back(), "close");
+}
+
+TEST(Script, ExitAsksTheQuestionAndEndsTheBattleAsIfAnsweredYes) {
+    const Outcome r = run("left 30 570\nexit\nright 30 630\nnot a command\n");
+    EXPECT_EQ(r.status, exitOk);
+    EXPECT_EQ(r.err, "");
+    EXPECT_THAT(lines(r.out), ::testing::ElementsAre(
+                                  "redraw", "notice\tYesNo\tExit\tQuit the Program?", "close"));
 }
 
 TEST(Script, AnEmptyScriptPrintsNothing) {
