@@ -240,6 +240,9 @@ std::string quoted(std::string_view part) {
 
 // A character that is not URL-safe, named so that any byte can be shown.
 std::string characterName(char c) {
+    if (c == ' ') {
+        return "a space";
+    }
     if (c > ' ' && c < 0x7f) {
         return std::string("'") + c + "'";
     }
@@ -251,19 +254,6 @@ std::string characterName(char c) {
 
 bool allDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// A decimal number that fits, or nothing.
-std::optional<std::uint64_t> decimal(std::string_view text) {
-    std::uint64_t value = 0;
-    if (!allDigits(text)) {
-        return std::nullopt;
-    }
-    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (status != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 RecordReading failure(std::string sentence) {
@@ -417,15 +407,18 @@ RecordReading readRecord(std::string_view text) {
     const auto [formatPart, version, countText, commandText, checkPart] = parts;
 
     if (version != gameVersion()) {
-        return failure("The record comes from version " + quoted(version) +
-                       " of the game, and its battle is played by the rules of that version, not "
-                       "of this version " +
-                       std::string(gameVersion()) + ".");
+        return failure("The record was made by version " + quoted(version) +
+                       " of the game, and this is version " + std::string(gameVersion()) + ".");
     }
-    const std::optional<std::uint64_t> commandCount = decimal(countText);
-    if (!commandCount) {
+    if (!allDigits(countText)) {
         return failure("The record's number of commands, " + quoted(countText) +
                        ", is not a number.");
+    }
+    std::uint64_t commandCount = 0;
+    if (std::from_chars(countText.data(), countText.data() + countText.size(), commandCount).ec !=
+        std::errc()) {
+        return failure("The record's number of commands, " + quoted(countText) +
+                       ", is more than any record holds.");
     }
     if (const std::size_t bad = commandText.find_first_not_of(alphabet);
         bad != std::string_view::npos) {
@@ -444,7 +437,7 @@ RecordReading readRecord(std::string_view text) {
     EndWatch watch(silent);
     BitReader bits(commandText);
     RecordReading reading;
-    for (std::uint64_t i = 0; i < *commandCount; ++i) {
+    for (std::uint64_t i = 0; i < commandCount; ++i) {
         if (watch.ended) {
             return failure("The record's " + commandNumber(i) +
                            " comes after the end of the battle.");
@@ -453,7 +446,7 @@ RecordReading readRecord(std::string_view text) {
         switch (decode(bits, state, command)) {
         case DecodeProblem::CutOff:
             return failure("The record's commands break off in " + commandNumber(i) + " of the " +
-                           std::to_string(*commandCount) + " it counts.");
+                           std::to_string(commandCount) + " it counts.");
         case DecodeProblem::OffTheBoard:
             return failure("The record's " + commandNumber(i) + " names a square off the board.");
         case DecodeProblem::None:
@@ -464,8 +457,8 @@ RecordReading readRecord(std::string_view text) {
     }
     // What the writer leaves after the last command is the last character's zero bits.
     if (bits.left() >= bitsPerCharacter || bits.take(static_cast<int>(bits.left())) != 0u) {
-        return failure("The record holds more than the " + std::to_string(*commandCount) +
-                       " commands it counts.");
+        return failure("The record holds more commands than the " + std::to_string(commandCount) +
+                       " it counts.");
     }
     if (checkText(stateCheck(state)) != checkPart) {
         return failure("The record's check does not match the battle it replays: the record was "

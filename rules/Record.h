@@ -4,7 +4,8 @@
 // entry points the window uses.
 //
 // Its text is one line of URL-safe characters, five parts separated by '~':
-//   FORMAT~VERSION~COUNT~COMMANDS~CHECK        e.g. 1~1.0.0~3~Dsgm~4f0c2e8a9b1d7e63
+//   FORMAT~VERSION~COUNT~COMMANDS~CHECK   e.g. 1~1.0.0~2~Dw~4b1abe02f1263cf2 (Brannoc's first
+//                                         move up, then File > Exit answered Yes)
 //   FORMAT    recordFormat, decimal
 //   VERSION   the game's version (gameVersion()), as the record's battle depends on its rules
 //   COUNT     the number of commands, decimal
@@ -21,8 +22,9 @@
 //   110  [u]          right press on the i-th occupied square
 //   1110 [144 - u]    right press on the i-th empty square
 //   1111              File > Exit, the question answered Yes
-// A played command costs five or six bits (one character), a refused press ten, a right press
-// on a unit six or seven, on an empty square twelve.
+// No unit has more than 29 such squares, so a left press that plays costs at most six bits, one
+// character; a refused one nine or ten, a right press on a unit at most seven, on an empty square
+// twelve, Exit four.
 #pragma once
 
 #include "BattleState.h"
