@@ -42,13 +42,6 @@ private:
     BattleView& inner;
 };
 
-class SilentView final : public BattleView {
-public:
-    bool showNotice(const Notice&) override { return true; }
-    void redraw() override {}
-    void close() override {}
-};
-
 // The squares a command is coded among, in the state it is played on: which squares of the play
 // area are no refusal for a left press and which hold a unit, column by column.
 struct Choices {

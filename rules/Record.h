@@ -80,6 +80,15 @@ bool replayCommands(BattleState& state, BattleView& view, std::span<const Comman
 // did. Taking it back is replaying the commands before it. Same precondition as replayCommands.
 std::optional<std::size_t> lastChange(std::span<const Command> commands);
 
+// A view that shows and draws nothing and answers Yes: for a replay that wants only the state (a
+// resumed battle's, the sim's --replay) and for reading records.
+class SilentView final : public BattleView {
+public:
+    bool showNotice(const Notice&) override { return true; }
+    void redraw() override {}
+    void close() override {}
+};
+
 // FNV-1a, 64 bits. A check against accidents and other rules, no protection against anyone.
 std::uint64_t fnv1a64(std::string_view bytes);
 

@@ -12,13 +12,6 @@ namespace vg::sim {
 
 namespace {
 
-class SilentView final : public BattleView {
-public:
-    bool showNotice(const Notice&) override { return true; }
-    void redraw() override {}
-    void close() override {}
-};
-
 int finish(std::ostream& out, std::ostream& err, int status) {
     if (!out.flush()) {
         err << "vellumgard-sim: cannot write the output\n";
