@@ -407,6 +407,11 @@ RecordReading readRecord(std::string_view text) {
         return failure("The record's number of commands, " + quoted(countText) +
                        ", is not a number.");
     }
+    // One way of writing each number, so that a record read is the record its commands write.
+    if (countText.size() > 1 && countText.front() == '0') {
+        return failure("The record's number of commands, " + quoted(countText) +
+                       ", begins with a zero.");
+    }
     std::uint64_t commandCount = 0;
     if (std::from_chars(countText.data(), countText.data() + countText.size(), commandCount).ec !=
         std::errc()) {

@@ -111,7 +111,8 @@ struct RecordReading {
 // Reads a record's text, replaying it to decode it and to compare its check. Trusts nothing in
 // the text: whatever is wrong (characters, parts, format, game version, number of commands, a
 // command that is cut off, names a square off the board or comes after the end of the battle,
-// more after the last command, the check) gives one sentence and no commands.
+// more after the last command, the check) gives one sentence and no commands. Each battle has one
+// text: a record that reads is the very text recordText writes for its commands.
 RecordReading readRecord(std::string_view text);
 
 }  // namespace vg

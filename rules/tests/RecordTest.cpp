@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "The record was made by version '0.9.0' of the game, and this is version {v}."},
         BadRecord{"countNotANumber", "1~{v}~-1~~" + zeros,
                   "The record's number of commands, '-1', is not a number."},
+        BadRecord{"countWithALeadingZero", "1~{v}~01~8~" + zeros,
+                  "The record's number of commands, '01', begins with a zero."},
         BadRecord{"countTooLarge", "1~{v}~99999999999999999999~~" + zeros,
                   "The record's number of commands, '99999999999999999999', is more than any "
                   "record holds."},
