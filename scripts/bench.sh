@@ -92,6 +92,9 @@ for i in "${!attackLabels[@]}"; do
 done
 battle=$(rule BM_WholeBattle/manual_time)
 presses=$(rule BM_WholeBattle/manual_time 5)
+replayRecord=$(rule BM_ReplayRecord)
+recordCommands=$(rule BM_ReplayRecord 5)
+writeRecord=$(rule BM_WriteRecord)
 draw=$(figure draw.tsv drawBoard_us)
 copy=$(figure draw.tsv copy720_us)
 drawRatio=$(figure draw.tsv ratio)
@@ -123,6 +126,9 @@ for i in "${!attackLabels[@]}"; do
     row "rules: resolveAttack, ${attackLabels[$i]}" "$(fmt "${attacks[$i]}" '%.3f µs')"
 done
 row "rules: whole won battle, $(fmt "$presses" %.0f) presses" "$(fmt "$battle" '%.1f µs')"
+row "record: read and replay the won battle's record, $(fmt "$recordCommands" %.0f) commands" \
+    "$(fmt "$replayRecord" '%.1f µs')"
+row "record: write the won battle's record" "$(fmt "$writeRecord" '%.1f µs')"
 row "window: drawBoard, the battle as it starts" "$(fmt "$draw" '%.0f µs')"
 row "window: one 720 × 720 copy between memory DCs" "$(fmt "$copy" '%.0f µs')"
 row "window: drawBoard / copy" "$(fmt "$drawRatio" %.2f)" "≤ 2.6" "$(holds "$drawRatio" '<=' 2.6)"
