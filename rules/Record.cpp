@@ -126,7 +126,12 @@ private:
 class BitReader {
 public:
     // Precondition: every character of `text` is one of the alphabet.
-    explicit BitReader(std::string_view text) : text(text) {}
+    explicit BitReader(std::string_view text) {
+        sextets.reserve(text.size());
+        for (const char c : text) {
+            sextets.push_back(static_cast<std::uint8_t>(alphabet.find(c)));
+        }
+    }
 
     // The next `bits` bits, or nothing when the text ends first.
     std::optional<std::uint32_t> take(int bits) {
@@ -135,16 +140,15 @@ public:
         }
         std::uint32_t value = 0;
         for (int i = 0; i < bits; ++i, ++position) {
-            const std::size_t sextet = alphabet.find(text[position / bitsPerCharacter]);
             const int shift = bitsPerCharacter - 1 - static_cast<int>(position % bitsPerCharacter);
-            value = (value << 1) | ((sextet >> shift) & 1u);
+            value = (value << 1) | ((sextets[position / bitsPerCharacter] >> shift) & 1u);
         }
         return value;
     }
-    std::size_t left() const { return text.size() * bitsPerCharacter - position; }
+    std::size_t left() const { return sextets.size() * bitsPerCharacter - position; }
 
 private:
-    std::string_view text;
+    std::vector<std::uint8_t> sextets;
     std::size_t position = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "RecordCheck.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 
 namespace vg::soak {
@@ -39,6 +40,10 @@ std::int64_t RecordLengths::quantile(double share) const {
 std::int64_t RecordLengths::over(std::int64_t characters) const {
     return std::count_if(lengths.begin(), lengths.end(),
                          [&](std::int64_t n) { return n > characters; });
+}
+
+std::int64_t RecordLengths::total() const {
+    return std::accumulate(lengths.begin(), lengths.end(), std::int64_t{0});
 }
 
 }  // namespace vg::soak

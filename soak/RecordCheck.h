@@ -25,6 +25,7 @@ struct RecordLengths {
     // The length below which `share` (0..1) of the records lie, the last one for 1; 0 when none.
     std::int64_t quantile(double share) const;
     std::int64_t over(std::int64_t characters) const;  // how many are longer
+    std::int64_t total() const;
 };
 
 }  // namespace vg::soak
