@@ -3,31 +3,18 @@
 // sentence; what it accepts must be the very text its commands write, and must replay with the
 // battle's invariants holding after every command. Any crash, leak or undefined behaviour is a
 // finding too.
+#include "FuzzSupport.h"
 #include "Invariants.h"
 #include "Record.h"
-#include "Scenario.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace {
 
-const vg::BattleState& setUpBattle() {
-    static const vg::BattleState state = [] {
-        vg::BattleState s;
-        vg::setUpScenario(s);
-        return s;
-    }();
-    return state;
-}
-
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "%s\n", what.c_str());
-    std::abort();
-}
+using vg::fuzz::fail;
+using vg::fuzz::setUpBattle;
 
 // Stands in for the page's view: notes the end, after which nothing may reach it.
 class EndView final : public vg::BattleView {
