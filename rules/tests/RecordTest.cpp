@@ -118,22 +118,22 @@ TEST_P(BadRecords, AreNamedInOneSentenceAndGiveNoCommands) {
 // Brannoc's wait; "c" (011100) the eighth, which is not there. "8" (111100) is Exit, "_w" two of
 // them, "4" (111000) the start of a right press on an empty square, "7_" one on the 256th of 131.
 const std::string zeros = "0000000000000000";
+const std::string onlyUrlSafe =
+    ", and a record is made of letters, digits, '-', '_', '.' and '~' only.";
+const std::string fiveParts = " separated by '~' instead of 5: format, game version, number of "
+                              "commands, commands and check.";
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRecords,
     ::testing::Values(
         BadRecord{"empty", "", "The record is empty."},
         BadRecord{"percentEncoded", "1%7E{v}~0~~" + zeros,
-                  "The record holds '%' at character 2, and a record is made of letters, digits, "
-                  "'-', '_', '.' and '~' only."},
+                  "The record holds '%' at character 2" + onlyUrlSafe},
         BadRecord{"space", "1 ~{v}~0~~" + zeros,
-                  "The record holds a space at character 2, and a record is made of letters, "
-                  "digits, '-', '_', '.' and '~' only."},
+                  "The record holds a space at character 2" + onlyUrlSafe},
         BadRecord{"lineEnd", "1~0.9.0~0~~" + zeros + "\n",
-                  "The record holds byte 0x0A at character 28, and a record is made of letters, "
-                  "digits, '-', '_', '.' and '~' only."},
+                  "The record holds byte 0x0A at character 28" + onlyUrlSafe},
         BadRecord{"notAscii", "1~0.9.0~0~~\xc3\xa9" + zeros,
-                  "The record holds byte 0xC3 at character 12, and a record is made of letters, "
-                  "digits, '-', '_', '.' and '~' only."},
+                  "The record holds byte 0xC3 at character 12" + onlyUrlSafe},
         BadRecord{"noFormat", "~{v}~0~~" + zeros,
                   "The record does not begin with its format number."},
         BadRecord{"wordForFormat", "v1~{v}~0~~" + zeros,
@@ -143,12 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{"longFormat", "1000000000000000000000000~anything",
                   "The record is of format '10000000000000000000...', and this game reads format "
                   "1 only."},
-        BadRecord{"fourParts", "1~{v}~0~" + zeros,
-                  "The record has 4 parts separated by '~' instead of 5: format, game version, "
-                  "number of commands, commands and check."},
-        BadRecord{"sixParts", "1~{v}~0~~~" + zeros,
-                  "The record has 6 parts separated by '~' instead of 5: format, game version, "
-                  "number of commands, commands and check."},
+        BadRecord{"fourParts", "1~{v}~0~" + zeros, "The record has 4 parts" + fiveParts},
+        BadRecord{"sixParts", "1~{v}~0~~~" + zeros, "The record has 6 parts" + fiveParts},
         BadRecord{"otherVersion", "1~0.9.0~0~~" + zeros,
                   "The record was made by version '0.9.0' of the game, and this is version {v}."},
         BadRecord{"countNotANumber", "1~{v}~-1~~" + zeros,
