@@ -229,10 +229,10 @@ bool urlSafe(char c) {
 // A part of the record as a sentence quotes it: in quotes, and cut where it is too long to read.
 std::string quoted(std::string_view part) {
     constexpr std::size_t longest = 20;
-    if (part.size() > longest) {
-        return "'" + std::string(part.substr(0, longest)) + "...'";
-    }
-    return "'" + std::string(part) + "'";
+    std::string text = "'";
+    text.append(part.substr(0, longest));
+    text.append(part.size() > longest ? "...'" : "'");
+    return text;
 }
 
 // A character that is not URL-safe, named so that any byte can be shown.
