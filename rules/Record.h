@@ -14,9 +14,10 @@
 //   CHECK     stateCheck of the state after the last command, 16 lower-case hexadecimal digits
 //
 // Each command is coded against the state it is played on, which the reader knows because it
-// replays as it reads. With p the squares of the play area where a left press is no refusal
-// (leftPressOn), u its occupied squares, each counted column by column as the state dump lists
-// squares, and [n] an index below n in the fewest bits that hold n values (none for n = 1):
+// replays as it reads. With p the number of squares of the play area where a left press is no
+// refusal (leftPressOn) and u the number of its occupied squares, squares numbered column by
+// column as the state dump lists them, and [n] an index below n in the fewest bits that hold n
+// values (none for n = 1):
 //   0    [p]          left press on the i-th square that is no refusal
 //   10   [144 - p]    left press on the i-th other square
 //   110  [u]          right press on the i-th occupied square
