@@ -2,6 +2,7 @@
 #include "BattleView.h"
 #include "Combat.h"
 #include "Commands.h"
+#include "Record.h"
 #include "Scenario.h"
 #include "Script.h"
 #include "ScriptReader.h"
@@ -183,6 +184,42 @@ void BM_SimLongScript(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations() * commands);
 }
 BENCHMARK(BM_SimLongScript)->Unit(benchmark::kMillisecond);
+
+// The commands of the won battle, as its record holds them.
+std::vector<Command> wonBattleCommands() {
+    std::vector<Command> commands;
+    std::istringstream script(readFile(VG_BATTLES_DIR "/win.script"));
+    DiscardBuffer discard;
+    std::ostream out(&discard);
+    sim::runScript(script, out, out, {}, [&](const Command& c) { commands.push_back(c); });
+    return commands;
+}
+
+// The won battle's record, as a resumed battle or a shared link hands it to the page: read (which
+// decodes it while replaying it and compares the check), then replayed for the picture.
+void BM_ReplayRecord(benchmark::State& bench) {
+    const std::vector<Command> commands = wonBattleCommands();
+    const std::string text = recordText(commands);
+    for (auto _ : bench) {
+        const RecordReading reading = readRecord(text);
+        BattleState state;
+        vg::SilentView view;
+        benchmark::DoNotOptimize(replayCommands(state, view, reading.commands));
+    }
+    bench.counters["presses"] = static_cast<double>(commands.size());
+    bench.SetLabel(std::to_string(text.size()) + " characters");
+}
+BENCHMARK(BM_ReplayRecord)->Unit(benchmark::kMicrosecond);
+
+// The same record written, as the page does after every command to keep the battle.
+void BM_WriteRecord(benchmark::State& bench) {
+    const std::vector<Command> commands = wonBattleCommands();
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(recordText(commands));
+    }
+    bench.counters["presses"] = static_cast<double>(commands.size());
+}
+BENCHMARK(BM_WriteRecord)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

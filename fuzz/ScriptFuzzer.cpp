@@ -1,33 +1,16 @@
 // libFuzzer target: arbitrary bytes as a vellumgard-sim script. Whatever the reader accepts is
 // played, and the battle's invariants are checked after every command; any violation, crash,
 // leak or undefined behaviour is a finding.
+#include "FuzzSupport.h"
 #include "Invariants.h"
-#include "Scenario.h"
 #include "Script.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
-namespace {
-
-const vg::BattleState& setUpBattle() {
-    static const vg::BattleState state = [] {
-        vg::BattleState s;
-        vg::setUpScenario(s);
-        return s;
-    }();
-    return state;
-}
-
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "%s\n", what.c_str());
-    std::abort();
-}
-
-}  // namespace
+using vg::fuzz::fail;
+using vg::fuzz::setUpBattle;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test:
 #   native    the rules, tools and their tests, the bounded random-battle soak, valgrind on the sim
 #   sanitize  the same tests built with AddressSanitizer and UBSan
-#   fuzz      a short libFuzzer run over the sim's script reader (VG_FUZZ_SECONDS, default 30)
+#   fuzz      short libFuzzer runs over the sim's script reader (VG_FUZZ_SECONDS, default 30)
+#             and the battle record's reader (20 s)
 #   web       the browser edition built with Emscripten and its page tested in headless Chromium
 #             (puppeteer-core from web/package-lock.json, installed with npm ci)
 #   windows   the game cross-built for Windows, and its framework and shell tests run through

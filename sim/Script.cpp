@@ -51,19 +51,29 @@ private:
 }  // namespace
 
 int runScript(std::istream& in, std::ostream& out, std::ostream& err,
-              const CommandObserver& afterCommand) {
+              const CommandObserver& afterCommand, const PlayObserver& beforePlay) {
     BattleState state;
     setUpScenario(state);
     PrintingView view(out);
 
     ScriptReader script(in);
     while (const std::optional<ScriptCommand> command = script.next()) {
+        if (beforePlay && command->kind != ScriptCommand::Kind::State) {
+            beforePlay(vg::Command{command->kind == ScriptCommand::Kind::Left ? CommandKind::Left
+                                   : command->kind == ScriptCommand::Kind::Right
+                                       ? CommandKind::Right
+                                       : CommandKind::Exit,
+                                   squareFromPixel(command->x), squareFromPixel(command->y)});
+        }
         switch (command->kind) {
         case ScriptCommand::Kind::Left:
             handleLeftClick(state, view, command->x, command->y);
             break;
         case ScriptCommand::Kind::Right:
             handleRightClick(state, view, command->x, command->y);
+            break;
+        case ScriptCommand::Kind::Exit:
+            playCommand(state, view, vg::Command{CommandKind::Exit});
             break;
         case ScriptCommand::Kind::State:
             writeStateDump(state, out);

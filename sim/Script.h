@@ -3,6 +3,7 @@
 #pragma once
 
 #include "BattleState.h"
+#include "Record.h"
 
 #include <functional>
 #include <iosfwd>
@@ -18,11 +19,13 @@ constexpr int exitBadScript = 2;
 // go to `out` as TAB-separated lines; a bad line stops the run with
 // "vellumgard-sim: line N: REASON" on `err` and exitBadScript.
 // The run ends with exitOk at the end of input or right after the battle closes the view.
-// `afterCommand`, when given, sees the state after every press and `state` command, and whether
-// the battle has closed the view.
+// `afterCommand`, when given, sees the state after every press, exit and `state` command, and
+// whether the battle has closed the view. `beforePlay`, when given, sees every press and exit as
+// the record holds it, just before it is played.
 using CommandObserver = std::function<void(const BattleState& state, bool closed)>;
+using PlayObserver = std::function<void(const Command& command)>;
 
 int runScript(std::istream& in, std::ostream& out, std::ostream& err,
-              const CommandObserver& afterCommand = {});
+              const CommandObserver& afterCommand = {}, const PlayObserver& beforePlay = {});
 
 }  // namespace vg::sim

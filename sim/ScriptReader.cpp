@@ -83,15 +83,16 @@ std::optional<std::int32_t> parseCoordinate(std::string_view token, std::string&
 // Parses a line that is neither blank nor a comment.
 std::optional<ScriptCommand> parseCommand(const Tokens& tokens, std::string& error) {
     const std::string_view name = tokens[0];
-    if (name == "state") {
+    if (name == "state" || name == "exit") {
         if (tokens.count != 1) {
-            error = joined({"'state' takes no arguments, got '", tokens[1], "'"});
+            error = joined({"'", name, "' takes no arguments, got '", tokens[1], "'"});
             return std::nullopt;
         }
-        return ScriptCommand{ScriptCommand::Kind::State};
+        return ScriptCommand{name == "state" ? ScriptCommand::Kind::State
+                                             : ScriptCommand::Kind::Exit};
     }
     if (name != "left" && name != "right") {
-        error = joined({"unknown command '", name, "' (expected left, right or state)"});
+        error = joined({"unknown command '", name, "' (expected left, right, exit or state)"});
         return std::nullopt;
     }
     if (tokens.count < 3) {

@@ -10,13 +10,14 @@
 namespace vg::sim {
 
 // One command a line:
-//   left X Y | right X Y | state     (X and Y decimal board pixels, 0..719; blanks are spaces or
-//                                     tabs)
+//   left X Y | right X Y | exit | state   (X and Y decimal board pixels, 0..719; blanks are
+//                                          spaces or tabs)
+// where exit is File > Exit with its question answered Yes.
 // Blank lines and lines starting with '#' are skipped; a line may end in "\r\n".
 struct ScriptCommand {
-    enum class Kind { Left, Right, State };
+    enum class Kind { Left, Right, Exit, State };
     Kind kind = Kind::State;
-    std::int32_t x = 0;  // the press's pixel; 0 for `state`
+    std::int32_t x = 0;  // the press's pixel; 0 for `exit` and `state`
     std::int32_t y = 0;
     bool operator==(const ScriptCommand&) const = default;
 };

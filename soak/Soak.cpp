@@ -3,6 +3,7 @@
 #include "BattleView.h"
 #include "Commands.h"
 #include "Invariants.h"
+#include "RecordCheck.h"
 #include "Scenario.h"
 
 #include <random>
@@ -165,12 +166,15 @@ Report run(const Settings& settings) {
         PressChooser chooser(battleSeed(settings.seed, battle));
         std::ostringstream script;
         script << "# soak seed " << settings.seed << ", battle " << battle << "\n";
+        std::vector<Command> commands;
         bool failed = false;
 
         std::int64_t command = 0;
         for (; command < settings.commandCap && !view.closed; ++command) {
             const Press press = chooser.next(state);
             script << (press.left ? "left " : "right ") << press.px << ' ' << press.py << '\n';
+            commands.push_back(Command{press.left ? CommandKind::Left : CommandKind::Right,
+                                       squareFromPixel(press.px), squareFromPixel(press.py)});
             if (press.left) {
                 handleLeftClick(state, view, press.px, press.py);
             } else {
@@ -195,6 +199,21 @@ Report run(const Settings& settings) {
                 }
                 failed = true;
                 break;
+            }
+        }
+
+        if (!failed) {
+            std::size_t length = 0;
+            const std::string problem = checkRecord(commands, state, length);
+            if (problem.empty()) {
+                report.records.lengths.push_back(static_cast<std::int64_t>(length));
+            } else {
+                ++report.violations;
+                if (report.firstFailure.empty()) {
+                    report.firstFailure = "battle " + std::to_string(battle) + ": " + problem +
+                                          "\nreplay with vellumgard-sim:\n" + script.str();
+                }
+                failed = true;
             }
         }
 

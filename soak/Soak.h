@@ -2,6 +2,8 @@
 // invariants checked after every command.
 #pragma once
 
+#include "RecordCheck.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,6 +24,7 @@ struct Report {
     std::int64_t violations = 0;  // commands after which something did not hold
     std::string firstFailure;     // what broke first, with a script that replays the battle
     std::string firstUnfinished;  // the script of the first unfinished battle
+    RecordLengths records;        // of every battle that held together, each read back
 };
 
 // Plays settings.battles battles; battle i uses a generator seeded from (seed, i), so any battle

@@ -55,6 +55,15 @@ int main(int argc, char** argv) {
     std::cout << "battles " << report.battles << "\ncommands " << report.commands << "\nwins "
               << report.wins << "\nlosses " << report.losses << "\nunfinished " << report.unfinished
               << "\nviolations " << report.violations << '\n';
+    const vg::soak::RecordLengths& records = report.records;
+    std::cout << "record characters: median " << records.quantile(0.5) << ", 90% "
+              << records.quantile(0.9) << ", 99% " << records.quantile(0.99) << ", longest "
+              << records.quantile(1) << "; " << records.over(999) << " of "
+              << records.lengths.size() << " over 999; "
+              << (report.commands > 0
+                      ? static_cast<double>(records.total()) / static_cast<double>(report.commands)
+                      : 0.0)
+              << " a command\n";
     if (!report.firstFailure.empty()) {
         std::cout << "first violation: " << report.firstFailure;
     }

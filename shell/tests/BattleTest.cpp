@@ -2,6 +2,7 @@
 // each posted to the main window as a button press, must show exactly the notices the sim
 // expects, in order, and end the program with the last one.
 #include "BattleApp.h"
+#include "ResourceIds.h"
 #include "ScriptReader.h"
 #include "ShellFixture.h"
 
@@ -69,10 +70,15 @@ TEST_P(WholeBattle, ShowsTheSimsNoticesInOrderAndEndsTheProgram) {
         if (command->kind == vg::sim::ScriptCommand::Kind::State) {
             continue;  // the sim's own
         }
-        // One press at a time, as a person makes them: the next only once this one is done.
-        const bool left = command->kind == vg::sim::ScriptCommand::Kind::Left;
-        PostMessageW(window, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0,
-                     MAKELPARAM(command->x, command->y));
+        // One command at a time, as a person gives them: the next only once this one is done.
+        // File > Exit's question is answered Yes, its first button, as the catcher answers.
+        if (command->kind == vg::sim::ScriptCommand::Kind::Exit) {
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(VG_COMMAND_EXIT, 0), 0);
+        } else {
+            const bool left = command->kind == vg::sim::ScriptCommand::Kind::Left;
+            PostMessageW(window, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0,
+                         MAKELPARAM(command->x, command->y));
+        }
         platform::test::pumpMessages();
     }
     EXPECT_EQ(script.error(), "");

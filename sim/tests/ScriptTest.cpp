@@ -15,6 +15,7 @@ namespace vg::sim {
 void PrintTo(const ScriptCommand& c, std::ostream* out) {
     *out << (c.kind == ScriptCommand::Kind::Left    ? "left "
              : c.kind == ScriptCommand::Kind::Right ? "right "
+             : c.kind == ScriptCommand::Kind::Exit  ? "exit "
                                                     : "state ")
          << c.x << ' ' << c.y;
 }
@@ -65,9 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptErrors,
     ::testing::Values(
         BadLine{"unknownCommand", "right 1 1\nmiddle 3 4\n",
-                "vellumgard-sim: line 2: unknown command 'middle' (expected left, right or state)"},
-        BadLine{"commandsAreCaseSensitive", "right 1 1\n\nLEFT 3 4\n",
-                "vellumgard-sim: line 3: unknown command 'LEFT' (expected left, right or state)"},
+                "vellumgard-sim: line 2: unknown command 'middle' (expected left, right, exit or "
+                "state)"},
+        BadLine{
+            "commandsAreCaseSensitive", "right 1 1\n\nLEFT 3 4\n",
+            "vellumgard-sim: line 3: unknown command 'LEFT' (expected left, right, exit or state)"},
         BadLine{"missingToken", "right 1 1\n# comment\n\t\nleft 5\n",
                 "vellumgard-sim: line 4: 'left' needs two coordinates X Y"},
         BadLine{"missingBoth", "right 1 1\nright\n",
@@ -76,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "vellumgard-sim: line 2: unexpected '7' after 'left X Y'"},
         BadLine{"stateTakesNothing", "right 1 1\nstate now\n",
                 "vellumgard-sim: line 2: 'state' takes no arguments, got 'now'"},
+        BadLine{"exitTakesNothing", "right 1 1\nexit yes\n",
+                "vellumgard-sim: line 2: 'exit' takes no arguments, got 'yes'"},
         BadLine{"notAnInteger", "right 1 1\nleft 1.5 2\n",
                 "vellumgard-sim: line 2: '1.5' is not an integer"},
         BadLine{"hexIsNotDecimal", "right 1 1\nleft 0x10 2\n",
@@ -145,6 +150,14 @@ TEST(Script, ReadsNothingAfterTheBattleCloses) {
     EXPECT_EQ(lines(out.str()).back(), "close");
 }
 
+TEST(Script, ExitAsksTheQuestionAndEndsTheBattleAsIfAnsweredYes) {
+    const Outcome r = run("left 30 570\nexit\nright 30 630\nnot a command\n");
+    EXPECT_EQ(r.status, exitOk);
+    EXPECT_EQ(r.err, "");
+    EXPECT_THAT(lines(r.out), ::testing::ElementsAre(
+                                  "redraw", "notice\tYesNo\tExit\tQuit the Program?", "close"));
+}
+
 TEST(Script, AnEmptyScriptPrintsNothing) {
     const Outcome r = run("");
     EXPECT_EQ(r.status, exitOk);
@@ -161,8 +174,8 @@ TEST(ScriptReader, GivesTheCommandsInOrderOrThoseBeforeTheFirstBadLine) {
         std::string error;
     };
     const Case cases[] = {
-        {"# a battle\nleft 0 719\r\n\n\tright 30 +40\nstate\n",
-         {{Kind::Left, 0, 719}, {Kind::Right, 30, 40}, {Kind::State}},
+        {"# a battle\nleft 0 719\r\n\n\tright 30 +40\nstate\n exit\n",
+         {{Kind::Left, 0, 719}, {Kind::Right, 30, 40}, {Kind::State}, {Kind::Exit}},
          ""},
         {"left 1 2\n# note\nleft 1\nright 3 4\n",
          {{Kind::Left, 1, 2}},

@@ -1,0 +1,68 @@
+// libFuzzer target: arbitrary bytes as a battle record's text, as a shared link or the page's
+// storage hands one over. The reader must answer every text either with commands or with one
+// sentence; what it accepts must be the very text its commands write, and must replay with the
+// battle's invariants holding after every command. Any crash, leak or undefined behaviour is a
+// finding too.
+#include "FuzzSupport.h"
+#include "Invariants.h"
+#include "Record.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using vg::fuzz::fail;
+using vg::fuzz::setUpBattle;
+
+// Stands in for the page's view: notes the end, after which nothing may reach it.
+class EndView final : public vg::BattleView {
+public:
+    bool showNotice(const vg::Notice&) override {
+        calledAfterEnd = calledAfterEnd || ended;
+        return true;
+    }
+    void redraw() override { calledAfterEnd = calledAfterEnd || ended; }
+    void close() override {
+        calledAfterEnd = calledAfterEnd || ended;
+        ended = true;
+    }
+    bool ended = false;
+    bool calledAfterEnd = false;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const vg::RecordReading reading = vg::readRecord(text);
+    if (!reading.ok()) {
+        const std::string& e = reading.error;
+        if (e.rfind("The record", 0) != 0 || e.back() != '.' || e.find('\n') != std::string::npos) {
+            fail("not one sentence about the record: " + e);
+        }
+        if (!reading.commands.empty() || reading.ended) {
+            fail("a refused record gave commands: " + e);
+        }
+        return 0;
+    }
+    if (vg::recordText(reading.commands) != text) {
+        fail("an accepted record is not the text its commands write: " + std::string(text));
+    }
+    vg::BattleState state = setUpBattle();
+    EndView view;
+    for (const vg::Command& command : reading.commands) {
+        if (view.ended) {
+            fail("an accepted record has a command after the end: " + std::string(text));
+        }
+        vg::playCommand(state, view, command);
+        for (const std::string& problem : vg::findViolations(state, setUpBattle(), !view.ended)) {
+            fail("invariant violated: " + problem + " in " + std::string(text));
+        }
+    }
+    if (view.calledAfterEnd || view.ended != reading.ended) {
+        fail("the battle did not end where the reader said: " + std::string(text));
+    }
+    return 0;
+}
