@@ -2,7 +2,8 @@
 # Makes the release files from a clean build and checks them as a player gets them:
 #
 #   build/release/Vellumgard-VERSION-win64.zip   vellumgard.exe, README.txt, LICENSE.txt
-#   build/release/Vellumgard-VERSION-web.zip     the browser edition's static site, LICENSE.txt
+#   build/release/Vellumgard-VERSION-web.zip     the browser edition's static site, README.txt,
+#                                                LICENSE.txt
 #   build/release/SHA256SUMS                     the SHA-256 of every package
 #
 # VERSION is the one of project() in CMakeLists.txt. Each edition is built from nothing by its
@@ -149,8 +150,11 @@ check_windows() {
 
 check_web() {
     local dir=$work/web zip=Vellumgard-$version-web.zip
-    unpack web LICENSE.txt index.html page.js style.css vellumgard.js vellumgard.wasm
-    echo "release: $zip: the site's five files and LICENSE.txt" >&2
+    unpack web LICENSE.txt README.txt icon-192.png icon-512.png icon-maskable-512.png index.html \
+        manifest.webmanifest page.js service-worker.js style.css vellumgard.js vellumgard.wasm
+    grep -q 'python3 -m http.server' "$dir/README.txt" ||
+        fail "the web package's README.txt does not say how to serve the site"
+    echo "release: $zip: the site's ten files, README.txt with how to serve them, LICENSE.txt" >&2
     local shown
     shown=$(node web/tools/check-site.mjs "$dir") || fail "the unpacked site does not show the board"
     echo "release: the unpacked site in headless Chromium: $shown" >&2
