@@ -165,6 +165,15 @@ check_web() {
 # and depth, under a time zone 14 hours east of UTC and a German locale (its own collation,
 # decimal comma and messages; made with localedef into the work folder, nothing installed).
 check_reproducible() {
+    # This ld writes SOURCE_DATE_EPOCH as the link time where it is set, the time of the link where
+    # not: the executable is to have none, whatever the environment.
+    local stamp
+    stamp=$(TZ=UTC0 LC_ALL=C x86_64-w64-mingw32-objdump -p "$work/win64/vellumgard.exe" |
+        awk -F'\t+' '$1 == "Time/Date" { print $2 }')
+    [ "$stamp" = "Thu Jan  1 00:00:00 1970" ] ||
+        fail "vellumgard.exe's PE header has the link time $stamp"
+    echo "release: vellumgard.exe: no link time in its PE header" >&2
+
     local elsewhere=$work/rebuilt/another/Vellumgard-source
     mkdir -p "$elsewhere" "$work/locale"
     git ls-files -z --cached --others --exclude-standard |
