@@ -64,11 +64,15 @@ describe('after one visit, the page loads and plays with the network gone', () =
     for (const base of ['/', '/games/vellumgard/']) {
         test(`at ${base}`, async () => {
             const site = await serveSite({ base });
-            const page = await startBattle(browser, site.url);
-            assert.deepEqual(await keptFiles(page), siteFiles);
-            // The server is gone as well as the network: nothing can come from anywhere but the
-            // browser's own keeping.
-            await site.close();
+            let page;
+            try {
+                page = await startBattle(browser, site.url);
+                assert.deepEqual(await keptFiles(page), siteFiles);
+            } finally {
+                // The server is gone as well as the network: nothing can come from anywhere but
+                // the browser's own keeping.
+                await site.close();
+            }
             await reloadOffline(page);
             assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
             await expectBattleBegins(page);
@@ -149,6 +153,7 @@ test('a site built with another version replaces the kept files, and no page mix
         assert.deepEqual(page.errors, []);
         await page.close();
     } finally {
+        await first.close();  // again, where the test failed before it could
         await second?.close();
         rmSync(newer, { recursive: true, force: true });
     }
