@@ -120,9 +120,12 @@ describe('a page that cannot run says so in one sentence', () => {
     for (const c of cases) {
         test(c.name, async () => {
             const broken = await serveSite({ missing: c.missing ?? [] });
+            // A context of its own: no service worker that an earlier test's server on the same
+            // port left behind can answer for the missing file.
+            const context = await browser.createBrowserContext();
             try {
                 const url = c.file ? pathToFileURL(path.join(siteDir, 'index.html')).href : broken.url;
-                const page = await openPage(browser, url, { before: c.before });
+                const page = await openPage(context, url, { before: c.before });
                 await assert.rejects(page.evaluate(() => window.vellumgard.ready));
                 const shown = await page.evaluate(() => {
                     const visible = element => element.getClientRects().length > 0;
@@ -137,6 +140,7 @@ describe('a page that cannot run says so in one sentence', () => {
                 assert.deepEqual([shown.board, shown.menu], [false, false]);
                 await page.close();
             } finally {
+                await context.close();
                 await broken.close();
             }
         });
