@@ -145,7 +145,8 @@ row "idle: bare window's CPU time over ${idleSeconds} s without input" "$(fmt "$
 # web/bench/bench.mjs in headless Chromium, its rows at the end of the table: the bytes of a first
 # visit (raw, and gzipped file by file with Node's zlib at its default level), navigation to the
 # first picture against a page that only paints the same canvas (medians of 20 loads each, each a
-# first visit, alternating which goes first), and a press to its picture over the won battle.
+# first visit, alternating which goes first) and on a later visit, answered by the service worker
+# from the files it keeps, and a press to its picture over the won battle.
 web_benchmarks() {
     vg_require_packages "${VG_WEB_PACKAGES[@]}" "${VG_WEB_TEST_PACKAGES[@]}"
     vg_require_web_modules >"$out/web-build.log" 2>&1 &&
@@ -157,13 +158,15 @@ web_benchmarks() {
     echo "bench: the browser edition in headless Chromium (about 20 s)" >&2
     node web/bench/bench.mjs 20 >"$out/web.tsv"
 
-    local files raw gzip startGame startPlain startRatio presses pictureFirst press pressPicture
+    local files raw gzip startGame startPlain startRatio startKept presses pictureFirst press
+    local pressPicture
     files=$(figure web.tsv firstVisitFiles)
     raw=$(figure web.tsv firstVisitRaw_KB)
     gzip=$(figure web.tsv firstVisitGzip_KB)
     startGame=$(figure web.tsv startGame_ms)
     startPlain=$(figure web.tsv startPlain_ms)
     startRatio=$(figure web.tsv startRatio)
+    startKept=$(figure web.tsv startKept_ms)
     presses=$(figure web.tsv presses)
     pictureFirst=$(figure web.tsv pressesPictureFirst)
     press=$(figure web.tsv pressMedian_ms)
@@ -176,6 +179,8 @@ web_benchmarks() {
         "$(fmt "$startPlain" '%.1f ms')"
     row "web: Vellumgard / plain page" "$(fmt "$startRatio" %.2f)" "≤ 2" \
         "$(holds "$startRatio" '<=' 2)"
+    row "web: navigation to the first picture on a later visit, from the kept files" \
+        "$(fmt "$startKept" '%.1f ms')"
     row "web: press to its picture, median over the won battle's $presses presses" \
         "$(fmt "$press" '%.2f ms')" "< 2 ms" "$(holds "$press" '<' 2)"
     row "web: the same over the $pictureFirst presses whose picture comes before any dialog" \
