@@ -160,10 +160,12 @@ check_web() {
     echo "release: the unpacked site in headless Chromium: $shown" >&2
 }
 
-# The builds again from a copy of the source as it is in this tree (committed or not, without
-# what git ignores), extracted at another time with a umask of 077 into a folder of another name
-# and depth, under a time zone 14 hours east of UTC and a German locale (its own collation,
-# decimal comma and messages; made with localedef into the work folder, nothing installed).
+# That the packages are the same wherever they are built: the executable's PE header has no link
+# time, and the builds again from a copy of the source as it is in this tree (committed or not,
+# without what git ignores) make the same bytes, extracted at another time with a umask of 077
+# into a folder of another name and depth, under a time zone 14 hours east of UTC and a German
+# locale (its own collation, decimal comma and messages; made with localedef into the work folder,
+# nothing installed).
 check_reproducible() {
     # This ld writes SOURCE_DATE_EPOCH as the link time where it is set, the time of the link where
     # not: the executable is to have none, whatever the environment.
