@@ -3,6 +3,7 @@
 #include "ArtError.h"
 #include "Bmp.h"
 #include "Figures.h"
+#include "Icons.h"
 #include "Pictures.h"
 #include "Png.h"
 #include "Scenario.h"
@@ -24,7 +25,8 @@ std::string figureFile(std::string_view unitName) {
 
 std::vector<OutputFile> generateArt(const std::filesystem::path& sourcesDir,
                                     const std::filesystem::path& resDir,
-                                    const std::filesystem::path& picturesDir) {
+                                    const std::filesystem::path& picturesDir,
+                                    const std::filesystem::path& iconsDir) {
     const TileSet tiles = makeTileSet(sourcesDir);
     std::vector<OutputFile> files;
     for (const Tile& tile : tiles.tiles()) {
@@ -39,6 +41,9 @@ std::vector<OutputFile> generateArt(const std::filesystem::path& sourcesDir,
     for (std::int32_t id = 1; id <= playerFigures; ++id) {
         files.push_back(
             {picturesDir / figureFile(state.unit(id).name), encodePng(figureCrop(tiles, id))});
+    }
+    for (const IconSpec& spec : iconSpecs()) {
+        files.push_back({iconsDir / spec.file, encodePng(appIcon(tiles, spec))});
     }
     return files;
 }

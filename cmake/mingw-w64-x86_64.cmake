@@ -15,5 +15,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Everything static: the executables need no mingw runtime DLL (libstdc++, libgcc, winpthread)
-# beside them, on Windows or under Wine.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# beside them, on Windows or under Wine. No link time in the PE header either (this ld writes one
+# by default), so that the same source links to the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")

@@ -6,11 +6,21 @@
 #
 #   awk -v version=1.0.0 -v out=README.txt -f player-readme.awk README.md
 #
+# Another package's README takes the parts marked "<!-- MARK N -->" to "<!-- /MARK -->" instead,
+# under a title of its own: -v "mark=web README.txt" -v "title=Vellumgard 1.0.0 for web browsers".
+#
 # Written for any POSIX awk, Debian's mawk included, and for ASCII text: a line longer than the
 # width may result from other characters, which count as more than one.
 
 BEGIN {
     width = 76
+    if (mark == "") {
+        mark = "README.txt"
+    }
+    if (title == "") {
+        title = "Vellumgard " version
+    }
+    opening = "<!-- " mark " "
     inside = 0
     pending = ""      # the paragraph or list item being gathered
     lead = ""         # what its first line starts with
@@ -122,14 +132,14 @@ function tableLine(line,    cells, count, i, cell, item, written) {
     }
 }
 
-/^<!-- README\.txt [1-9] -->$/ {
+index($0, opening) == 1 && substr($0, length(opening) + 1) ~ /^[1-9] -->$/ {
     inside = 1
-    part = substr($3, 1, 1) + 0
+    part = substr($0, length(opening) + 1, 1) + 0
     blank = 1
     tableRow = 0
     next
 }
-/^<!-- \/README\.txt -->$/ {
+$0 == "<!-- /" mark " -->" {
     flush()
     inside = 0
     next
@@ -184,7 +194,6 @@ function tableLine(line,    cells, count, i, cell, item, written) {
 
 END {
     flush()
-    title = "Vellumgard " version
     printf "%s\r\n%s\r\n\r\n", title, repeated("=", length(title)) > out
     written = ""
     for (part = 1; part <= 9; part++) {

@@ -61,7 +61,8 @@ scripts/wine-session.sh run "$session" build/windows/bench/startup-bench.exe \
 # web/bench/bench.mjs in headless Chromium: the bytes of a first visit (raw, and gzipped file by
 # file with Node's zlib at its default level), navigation to the first picture against a page that
 # only paints the same canvas (medians of 20 loads each, each a first visit, alternating which goes
-# first), and a press to its picture over the won battle.
+# first) and on a later visit, answered by the service worker from the files it keeps, and a press
+# to its picture over the won battle.
 web_benchmarks() {
     vg_require_packages "${VG_WEB_PACKAGES[@]}" "${VG_WEB_TEST_PACKAGES[@]}"
     vg_require_web_modules >"$out/web-build.log" 2>&1 &&

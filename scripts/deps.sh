@@ -42,8 +42,10 @@ VG_SCREENSHOT_PACKAGES=(xdotool imagemagick)
 # Packages of the benchmark table: jq reads Google Benchmark's JSON.
 VG_BENCH_PACKAGES=(jq)
 
-# Packages of the release command: unzip unpacks each package as a player would.
-VG_RELEASE_PACKAGES=(unzip)
+# Packages of the release command: unzip unpacks each package as a player would; Python makes
+# each package's bytes depend on its files alone (cmake/reproducible-zip.py); the locales' sources
+# give --check-reproducible a German locale of its own.
+VG_RELEASE_PACKAGES=(unzip python3 locales)
 
 # Packages of the run command: xprop tells whether a window manager runs on the display.
 VG_PLAY_PACKAGES=(x11-utils)

@@ -2,7 +2,8 @@
 # Makes the release files from a clean build and checks them as a player gets them:
 #
 #   build/release/Vellumgard-VERSION-win64.zip   vellumgard.exe, README.txt, LICENSE.txt
-#   build/release/Vellumgard-VERSION-web.zip     the browser edition's static site, LICENSE.txt
+#   build/release/Vellumgard-VERSION-web.zip     the browser edition's static site, README.txt,
+#                                                LICENSE.txt
 #   build/release/SHA256SUMS                     the SHA-256 of every package
 #
 # VERSION is the one of project() in CMakeLists.txt. Each edition is built from nothing by its
@@ -11,13 +12,37 @@
 # check runs the unpacked game under Wine, in a prefix and on an Xvfb of its own whatever display
 # is set, and ends it with a close request; the browser edition's check serves the unpacked site on
 # 127.0.0.1 and opens it in headless Chromium. Installs what is missing first.
+#
+# The packages are reproducible: every build of the same source makes the same bytes, dated
+# SOURCE_DATE_EPOCH, which is the time of the last commit unless it is set. With
+# --check-reproducible, both editions are then built once more, from a copy of the source in
+# another folder, at another time, in another time zone, locale and umask, and every package
+# must come out byte for byte the same.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
+check_reproducible=no
+case "${1:-}" in
+"") ;;
+--check-reproducible) check_reproducible=yes ;;
+*)
+    echo "usage: scripts/release.sh [--check-reproducible]" >&2
+    exit 2
+    ;;
+esac
+
 vg_require_packages "${VG_WINDOWS_PACKAGES[@]}" "${VG_RELEASE_PACKAGES[@]}" \
     "${VG_WEB_PACKAGES[@]}" "${VG_WEB_TEST_PACKAGES[@]}"
 vg_require_web_modules
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --pretty=%ct 2>/dev/null) || {
+        echo "release: no git history to date the packages by: set SOURCE_DATE_EPOCH" >&2
+        exit 1
+    }
+fi
+export SOURCE_DATE_EPOCH
 
 editions=(windows web)
 out=build/release
@@ -32,20 +57,29 @@ fail() {
     exit 1
 }
 
-for edition in "${editions[@]}"; do
-    echo "release: building and packaging the $edition edition" >&2
-    cmake --workflow --preset "release-$edition" >"$work/$edition.log" 2>&1 || {
-        cat "$work/$edition.log" >&2
-        fail "the $edition edition did not build"
-    }
-done
-rm -rf "$out/_CPack_Packages"
+# Builds and packages every edition from nothing into build/release of the current folder, with
+# the environment's variables NAME=VALUE... added; the builds' output goes to
+# $work/LOG-EDITION.log, and is shown when a build fails.
+build_editions() {
+    local log=$1 edition
+    shift
+    for edition in "${editions[@]}"; do
+        echo "release: building and packaging the $edition edition" >&2
+        env "$@" cmake --workflow --preset "release-$edition" >"$work/$log-$edition.log" 2>&1 || {
+            cat "$work/$log-$edition.log" >&2
+            fail "the $edition edition did not build"
+        }
+    done
+    rm -rf "$out/_CPack_Packages"
+}
+
+build_editions build
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/windows/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $out/windows/CMakeCache.txt"
 packages=()
-for zip in "$out"/Vellumgard-*.zip; do
-    packages+=("$(basename "$zip")")
-done
+while IFS= read -r zip; do
+    packages+=("$zip")
+done < <(cd "$out" && ls Vellumgard-*.zip | LC_ALL=C sort)
 (cd "$out" && sha256sum "${packages[@]}" >SHA256SUMS)
 
 # Runs one of release-check's commands on the unpacked game, in the Wine session of the checks.
@@ -98,17 +132,76 @@ check_windows() {
 
 check_web() {
     local dir=$work/web zip=Vellumgard-$version-web.zip
-    unpack web LICENSE.txt index.html page.js style.css vellumgard.js vellumgard.wasm
-    echo "release: $zip: the site's five files and LICENSE.txt" >&2
+    unpack web LICENSE.txt README.txt icon-192.png icon-512.png icon-maskable-512.png index.html \
+        manifest.webmanifest page.js service-worker.js style.css vellumgard.js vellumgard.wasm
+    grep -q 'python3 -m http.server' "$dir/README.txt" ||
+        fail "the web package's README.txt does not say how to serve the site"
+    echo "release: $zip: the site's ten files, README.txt with how to serve them, LICENSE.txt" >&2
     local shown
     shown=$(node web/tools/check-site.mjs "$dir") || fail "the unpacked site does not show the board"
     echo "release: the unpacked site in headless Chromium: $shown" >&2
+}
+
+# That the packages are the same wherever they are built: the executable's PE header has no link
+# time, and the builds again from a copy of the source as it is in this tree (committed or not,
+# without what git ignores) make the same bytes, extracted at another time with a umask of 077
+# into a folder of another name and depth, under a time zone 14 hours east of UTC and a German
+# locale (its own collation, decimal comma and messages; made with localedef into the work folder,
+# nothing installed).
+check_reproducible() {
+    # This ld writes SOURCE_DATE_EPOCH as the link time where it is set, the time of the link where
+    # not: the executable is to have none, whatever the environment.
+    local stamp
+    stamp=$(TZ=UTC0 LC_ALL=C x86_64-w64-mingw32-objdump -p "$work/win64/vellumgard.exe" |
+        awk -F'\t+' '$1 == "Time/Date" { print $2 }')
+    [ "$stamp" = "Thu Jan  1 00:00:00 1970" ] ||
+        fail "vellumgard.exe's PE header has the link time $stamp"
+    echo "release: vellumgard.exe: no link time in its PE header" >&2
+
+    local elsewhere=$work/rebuilt/another/Vellumgard-source
+    mkdir -p "$elsewhere" "$work/locale"
+    git ls-files -z --cached --others --exclude-standard |
+        tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null |
+        (umask 077 && tar -xf - --touch --no-same-permissions -C "$elsewhere")
+    localedef -c -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" 2>/dev/null ||
+        [ -d "$work/locale/de_DE.UTF-8" ] || fail "localedef could not make de_DE.UTF-8"
+    local tz=VGT-14 locale=de_DE.UTF-8
+    echo "release: building again in $elsewhere, TZ=$tz, LC_ALL=$locale, umask 077" >&2
+    (
+        cd "$elsewhere"
+        umask 077
+        build_editions rebuild TZ=$tz LOCPATH="$work/locale" LC_ALL=$locale LANG=$locale
+    )
+    local package again differs=no
+    for package in "${packages[@]}"; do
+        again=$elsewhere/$out/$package
+        [ -f "$again" ] || fail "the second build made no $package"
+        if cmp -s "$out/$package" "$again"; then
+            echo "release: $package: the second build's is byte for byte the same" >&2
+        else
+            differs=yes
+            echo "release: $package differs from the second build's:" >&2
+            zipinfo -v "$out/$package" >"$work/first.zipinfo"
+            zipinfo -v "$again" >"$work/second.zipinfo"
+            mkdir -p "$work/first" "$work/second"
+            unzip -q -o "$out/$package" -d "$work/first/$package"
+            unzip -q -o "$again" -d "$work/second/$package"
+            if diff -r "$work/first/$package" "$work/second/$package" >&2; then
+                echo "release: the same files, in entries that differ:" >&2
+                diff "$work/first.zipinfo" "$work/second.zipinfo" | head -n 40 >&2 || true
+            fi
+        fi
+    done
+    [ "$differs" = no ] || fail "the packages are not reproducible"
 }
 
 for edition in "${editions[@]}"; do
     "check_$edition"
 done
 (cd "$out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the packages"
+if [ "$check_reproducible" = yes ]; then
+    check_reproducible
+fi
 
 echo "release: done in ${SECONDS} s; in $out:" >&2
 for file in "${packages[@]}" SHA256SUMS; do

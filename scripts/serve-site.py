@@ -19,7 +19,9 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     }
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-cache")  # a rebuilt site is seen at the next load
+        # Every load asks again: a rebuilt site is fetched at the next load by the new service
+        # worker, which takes over once no tab of the old build is open.
+        self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     def log_message(self, format, *args):

@@ -8,7 +8,8 @@
 #             (puppeteer-core from web/package-lock.json, installed with npm ci)
 #   windows   the game cross-built for Windows, and its framework and shell tests run through
 #             Wine (on an Xvfb of their own when no display is set)
-#   release   scripts/release.sh: the player's package from a clean build, checked under Wine
+#   release   scripts/release.sh --check-reproducible: the players' packages from a clean build,
+#             checked as a player gets them, then built again elsewhere and compared byte for byte
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -43,4 +44,4 @@ scripts/wine-session.sh start "$wine_session"
 ctest --preset windows
 
 echo "=== release ==="
-bash scripts/release.sh
+bash scripts/release.sh --check-reproducible

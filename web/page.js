@@ -285,8 +285,29 @@
     window.addEventListener('resize', fitBoard);
     fitBoard();
 
+    // --- Offline -------------------------------------------------------------------------------
+
+    // The service worker keeps the site's files for the visits after this one (service-worker.js).
+    // Registered once the first picture is on the screen, so that it never holds that up. Browsers
+    // allow one only on https:// and the computer's own addresses, and some not in a private
+    // window; the game then simply needs the network every time.
+    function keepForOffline() {
+        if (!window.isSecureContext || !('serviceWorker' in navigator)) {
+            return;
+        }
+        navigator.serviceWorker.register('service-worker.js').catch(error => {
+            console.warn('Vellumgard will not be kept for offline play: ' + error.message);
+        });
+    }
+
     // --- Start ---------------------------------------------------------------------------------
 
+    if (location.protocol === 'file:') {
+        showProblem('Vellumgard cannot run from index.html opened as a file: browsers do not ' +
+                    'load WebAssembly from files, so the folder is to be served by a web ' +
+                    'server (README.txt says how).');
+        return;
+    }
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
         showProblem('This browser cannot run Vellumgard: it has no WebAssembly.');
         return;
@@ -320,6 +341,7 @@
         }
         performance.mark('vellumgard-first-picture');
         settleReady.resolve();
+        keepForOffline();
         // The images the first picture did not need, decoded once it is on the screen. A direct
         // call, as for state(): a press may be waiting on a dialog by then.
         requestAnimationFrame(() => setTimeout(() => {

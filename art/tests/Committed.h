@@ -24,6 +24,9 @@ inline std::filesystem::path resDir() {
 inline std::filesystem::path picturesDir() {
     return sourceRoot() / "docs" / "art";
 }
+inline std::filesystem::path iconsDir() {
+    return sourceRoot() / "web" / "icons";
+}
 
 inline std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -57,15 +57,17 @@ std::map<std::string, std::filesystem::path> filesIn(const std::filesystem::path
 
 TEST(Generator, CommittedArtIsWhatTheSourcesMakeNow) {
     const TempDir out;
-    const ToolRun run = runGenerator(quoted(sourcesDir()) + " " + quoted(out.path() / "res") + " " +
-                                     quoted(out.path() / "pictures"));
+    const ToolRun run =
+        runGenerator(quoted(sourcesDir()) + " " + quoted(out.path() / "res") + " " +
+                     quoted(out.path() / "pictures") + " " + quoted(out.path() / "icons"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "");
 
     const std::string fix = "; regenerate with: cmake --build --preset native --target "
                             "regenerate-art";
-    for (const auto& [made, committed] :
-         {std::pair{out.path() / "res", resDir()}, {out.path() / "pictures", picturesDir()}}) {
+    for (const auto& [made, committed] : {std::pair{out.path() / "res", resDir()},
+                                          {out.path() / "pictures", picturesDir()},
+                                          {out.path() / "icons", iconsDir()}}) {
         const std::string extension = made.filename() == "res" ? ".bmp" : ".png";
         const auto madeFiles = filesIn(made, extension);
         const auto committedFiles = filesIn(committed, extension);
@@ -87,13 +89,15 @@ TEST(Generator, CommittedArtIsWhatTheSourcesMakeNow) {
     EXPECT_EQ(filesIn(out.path() / "res", ".bmp").size(), 43u);
     // The contact sheet, the board and the five figures of the players' guide.
     EXPECT_EQ(filesIn(out.path() / "pictures", ".png").size(), 7u);
+    // 192 and 512 pixels, and a maskable one.
+    EXPECT_EQ(filesIn(out.path() / "icons", ".png").size(), 3u);
 }
 
 TEST(Generator, WrongArgumentCountPrintsUsage) {
     const ToolRun run = runGenerator("only-one");
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.output,
-              "usage: vellumgard-art <sources folder> <bitmap folder> <picture folder>\n");
+    EXPECT_EQ(run.output, "usage: vellumgard-art <sources folder> <bitmap folder> <picture folder> "
+                          "<icon folder>\n");
 }
 
 TEST(Generator, BadSourceIsNamedOnOneLineAndNothingIsWritten) {
@@ -102,19 +106,21 @@ TEST(Generator, BadSourceIsNamedOnOneLineAndNothingIsWritten) {
     dir.write("sources/char3.txt", "scale 2\ncolour k 0 0 0\ngrid\nkz\n");
     const ToolRun run =
         runGenerator(quoted(dir.path() / "sources") + " " + quoted(dir.path() / "res") + " " +
-                     quoted(dir.path() / "pics"));
+                     quoted(dir.path() / "pics") + " " + quoted(dir.path() / "icons"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "vellumgard-art: " + (dir.path() / "sources" / "char3.txt").string() +
                               ":4: character 'z' in column 2 is not in the palette\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "res"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "pics"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "icons"));
 }
 
 TEST(Generator, UnwritableOutputIsNamed) {
     const TempDir dir;
     dir.write("res", "a file where the bitmap folder should be");
-    const ToolRun run = runGenerator(quoted(sourcesDir()) + " " + quoted(dir.path() / "res") + " " +
-                                     quoted(dir.path() / "pics"));
+    const ToolRun run =
+        runGenerator(quoted(sourcesDir()) + " " + quoted(dir.path() / "res") + " " +
+                     quoted(dir.path() / "pics") + " " + quoted(dir.path() / "icons"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.output,
                 ::testing::StartsWith("vellumgard-art: " + (dir.path() / "res").string() +

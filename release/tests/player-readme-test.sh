@@ -1,10 +1,11 @@
 #!/bin/sh
-# The players' README.txt as the build made it from README.md: plain text for Notepad, with no
-# Markdown left in it, the title and the three parts for players, and every unit of the guide.
-#   player-readme-test.sh README.txt VERSION
+# A package's README.txt as the build made it from README.md: plain text for Notepad, with no
+# Markdown left in it, its title, and each TEXT that its parts for players say.
+#   player-readme-test.sh README.txt TITLE TEXT...
 set -u
 file=$1
-version=$2
+title=$2
+shift 2
 status=0
 complain() {
     echo "$file: $*" >&2
@@ -12,7 +13,7 @@ complain() {
 }
 
 [ -s "$file" ] || { complain "missing or empty"; exit 1; }
-[ "$(head -n 1 "$file")" = "Vellumgard $version$(printf '\r')" ] || complain "the first line is not \"Vellumgard $version\""
+[ "$(head -n 1 "$file")" = "$title$(printf '\r')" ] || complain "the first line is not \"$title\""
 lines=$(wc -l <"$file")
 [ "$(grep -c "$(printf '\r')\$" "$file")" -eq "$lines" ] || complain "not every line ends in CR LF"
 long=$(tr -d '\r' <"$file" | awk 'length($0) > 76 { n++ } END { print n + 0 }')
@@ -22,8 +23,12 @@ for mark in '](' '**' '`' '|' '<!--' '<version>' '![' '#'; do
         complain "Markdown is left in it: $(grep -nF -- "$mark" "$file" | head -n 1 | tr -d '\r')"
     fi
 done
-for text in "Running the game on Windows" "How to play" "Vellumgard-$version-win64.zip" \
-    Brannoc Ulmi Vashel Ennet Poldrum "Good to know:"; do
-    grep -qF -- "$text" "$file" || complain "does not say \"$text\""
+# The texts as a reader reads them, whichever line ends the wrapping put inside them.
+flowing=$(tr -d '\r' <"$file" | tr '\n' ' ' | tr -s ' ')
+for text in "$@"; do
+    case "$flowing" in
+    *"$text"*) ;;
+    *) complain "does not say \"$text\"" ;;
+    esac
 done
 exit $status

@@ -7,6 +7,10 @@
 //                   game and for plain.html, a page with the same canvas that paints it once;
 //                   medians of `loads` loads each, alternating which goes first, each load in a
 //                   fresh browser context (a first visit: no cache)
+//   startKept_ms    the same for the game on a later visit, when its service worker answers
+//                   every request from the files it keeps: `loads` reloads in one context after a
+//                   first load whose worker has kept them, the median (0 where the browser keeps
+//                   nothing, as before there was a worker)
 //   press*          a press to its first answer on screen, over the presses of the won battle:
 //                   from performance.now() just before a mousedown is dispatched on the canvas to
 //                   just after the putImageData of the press's first picture has returned, or the
@@ -104,6 +108,35 @@ try {
     print(figure('startGame_ms'), median(game).toFixed(1));
     print(figure('startPlain_ms'), median(plain).toFixed(1));
     print(figure('startRatio'), (median(game) / median(plain)).toFixed(2));
+
+    {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport({ width: 1000, height: 860 });
+        await page.goto(site.url);
+        await page.evaluate(() => window.vellumgard.ready);
+        // The page registers its worker just after the first picture.
+        const keeps = await page.evaluate(async () => {
+            for (let waited = 0; waited < 2000; waited += 50) {
+                if (await navigator.serviceWorker?.getRegistration()) {
+                    await navigator.serviceWorker.ready;
+                    return true;
+                }
+                await new Promise(resolve => setTimeout(resolve, 50));
+            }
+            return false;
+        });
+        const kept = [];
+        for (let i = 0; keeps && i < loads; ++i) {
+            await page.reload();
+            const at = await page.waitForFunction(() =>
+                navigator.serviceWorker.controller &&
+                performance.getEntriesByName('vellumgard-first-picture')[0]?.startTime);
+            kept.push(await at.jsonValue());
+        }
+        print(figure('startKept_ms'), keeps ? median(kept).toFixed(1) : 0);
+        await context.close();
+    }
 
     // --- A press to its picture ----------------------------------------------------------------
     {

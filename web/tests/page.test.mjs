@@ -2,10 +2,11 @@
 // plain sentence it shows when it cannot run.
 import assert from 'node:assert/strict';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 
 import {
-    canvasPixels, firstDifference, openPage, readPng, serveSite, sourceDir, startBattle,
+    canvasPixels, firstDifference, openPage, readPng, serveSite, siteDir, sourceDir, startBattle,
     useBrowserAndSite,
 } from './support.mjs';
 
@@ -112,12 +113,21 @@ describe('a page that cannot run says so in one sentence', () => {
           sentence: /^Vellumgard could not be loaded: the file vellumgard\.js did not arrive\.$/ },
         { name: 'the WebAssembly file missing', missing: ['vellumgard.wasm'],
           sentence: /^Vellumgard could not be loaded: the file vellumgard\.wasm did not arrive\.$/ },
+        // A double-click on index.html: the browser's refusal to fetch from a file is the cause.
+        { name: 'index.html opened as a file', file: true,
+          sentence: new RegExp('^Vellumgard cannot run from index\\.html opened as a file: ' +
+                               'browsers do not load WebAssembly from files, so the folder is to ' +
+                               'be served by a web server \\(README\\.txt says how\\)\\.$') },
     ];
     for (const c of cases) {
         test(c.name, async () => {
             const broken = await serveSite({ missing: c.missing ?? [] });
+            // A context of its own: no service worker that an earlier test's server on the same
+            // port left behind can answer for the missing file.
+            const context = await session.browser.createBrowserContext();
             try {
-                const page = await openPage(session.browser, broken.url, { before: c.before });
+                const url = c.file ? pathToFileURL(path.join(siteDir, 'index.html')).href : broken.url;
+                const page = await openPage(context, url, { before: c.before });
                 await assert.rejects(page.evaluate(() => window.vellumgard.ready));
                 const shown = await page.evaluate(() => {
                     const visible = element => element.getClientRects().length > 0;
@@ -132,6 +142,7 @@ describe('a page that cannot run says so in one sentence', () => {
                 assert.deepEqual([shown.board, shown.menu], [false, false]);
                 await page.close();
             } finally {
+                await context.close();
                 await broken.close();
             }
         });

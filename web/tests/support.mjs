@@ -26,13 +26,15 @@ const mimeTypes = {
     '.css': 'text/css; charset=utf-8',
     '.wasm': 'application/wasm',
     '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `root` on 127.0.0.1 at a free port. `missing` names files to answer with 404 as if they
 // were not there; `extra` maps more paths to [type, body]; `headers` go with every answer;
-// `types` overrides the content type by file extension; `base` is the path the site lies under.
+// `types` overrides the content type by file extension; `base` is the path the site lies under;
+// `port` is one to listen on rather than any free one (the same origin as an earlier server's).
 export async function serveSite({ root = siteDir, missing = [], extra = {}, headers = {},
-                                  types = {}, base = '/' } = {}) {
+                                  types = {}, base = '/', port = 0 } = {}) {
     if (!existsSync(path.join(root, 'index.html'))) {
         throw new Error(`no site in ${root}: build it first (cmake --build --preset web)`);
     }
@@ -60,7 +62,10 @@ export async function serveSite({ root = siteDir, missing = [], extra = {}, head
         });
         response.end(readFileSync(file));
     });
-    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+    await new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(port, '127.0.0.1', resolve);
+    });
     return {
         url: `http://127.0.0.1:${server.address().port}${base}`,
         // Chromium may hold a connection it opened ahead and never used; close() alone would wait
