@@ -4,8 +4,10 @@
 
 (() => {
     const boardPixels = 720;
+    const squares = 12;       // columns and rows of the play area
     const longPressMs = 500;  // a touch held this long is a right press
     const tapSlop = 12;       // CSS pixels a finger may wander and still tap
+    const defaultPacingMs = 250;  // the computer's turns, one unit after another
 
     const canvas = document.getElementById('board');
     const context = canvas.getContext('2d');
@@ -21,11 +23,19 @@
     const dialogCaption = dialog.querySelector('.caption');
     const dialogText = dialog.querySelector('.text');
     const dialogButtons = dialog.querySelector('.buttons');
+    const play = document.getElementById('play');
+    const layer = document.getElementById('layer');
+    const layerContext = layer.getContext('2d');
+    const battleOverLine = document.getElementById('battle-over-line');
 
     let module = null;
     let running = false;  // a command is under way, perhaps waiting on a dialog
     let ended = false;
     let picture = null;   // ImageData over the module's picture, which never moves
+    let pacingMs = defaultPacingMs;
+    let skipping = false;  // the player has skipped the rest of this command's pacing
+    let wake = null;       // ends the pause under way
+    let started = false;   // the first picture is on the canvas, and the panels beside it
 
     let settleReady;
     const ready = new Promise((resolve, reject) => { settleReady = { resolve, reject }; });
@@ -42,12 +52,42 @@
             }
             return module.UTF8ToString(module._vg_state());
         },
+        // What a left press on square (column, row) would do, before the computer's turns:
+        // { notices: [[caption, text], ...], units: [{ id, hp, x, y }, ...], ... } (the README
+        // lists every member), or null while a command runs or once the battle is over.
+        forecast(column, row) {
+            return readJson('vg_forecast', column, row);
+        },
+        // The squares the computer-side unit on (column, row) could strike in its next turn, as
+        // [[x, y], ...]; [] where none stands.
+        reach(column, row) {
+            return readJson('vg_reach', column, row);
+        },
+        // Every notice of the battle so far, in order, as [[caption, text], ...].
+        notices() {
+            return battleLog.map(({ caption, text }) => [caption, text]);
+        },
+        // Milliseconds per computer-side unit; 0 plays the computer's turns at once.
+        setPacing(ms) {
+            if (!Number.isFinite(ms) || ms < 0) {
+                throw new RangeError('setPacing takes a number of milliseconds, 0 or more');
+            }
+            pacingMs = ms;
+        },
+        // Where the notices of the computer's turns go: 'boxes' (dialogs) or 'log' (the log
+        // alone); remembered, as the page's own setting is.
+        setComputerTurns(where) {
+            if (where !== 'boxes' && where !== 'log') {
+                throw new RangeError("setComputerTurns takes 'boxes' or 'log'");
+            }
+            setSetting('computerTurns', where);
+        },
     });
 
     function showProblem(sentence) {
         ended = true;
         menubar.hidden = true;
-        board.hidden = true;
+        play.hidden = true;
         dialog.close();
         problem.textContent = sentence;
         problem.hidden = false;
@@ -71,6 +111,37 @@
                     new Uint8ClampedArray(heap.buffer, pointer, width * height * 4), width, height);
             }
             context.putImageData(picture, 0, 0);
+            if (started) {
+                refresh();
+            }
+        },
+
+        // Every notice of the battle goes to the log. True when it is to be shown there alone:
+        // a notice of the computer's turns, where the player has asked for that.
+        logNotice(caption, text, computer) {
+            addToLog(caption, text, Boolean(computer));
+            return Boolean(computer) && settings.computerTurns === 'log';
+        },
+
+        paces() {
+            return pacingMs > 0 && !skipping;
+        },
+
+        // Before computer-side unit `unitId` plays its turn: the battle as it stands is on the
+        // canvas; the unit is marked on the layer for the page's pause, which a press or a key
+        // cuts short, together with every pause left in this command.
+        pause(unitId) {
+            acting = unitId;
+            refresh();
+            return new Promise(resolve => {
+                const timer = setTimeout(() => wake(), pacingMs);
+                wake = () => {
+                    clearTimeout(timer);
+                    wake = null;
+                    acting = 0;
+                    resolve();
+                };
+            });
         },
 
         // Resolves with 1 for Yes, 0 for No or OK.
@@ -116,8 +187,14 @@
             closeMenu();
             fileMenu.disabled = true;
             board.classList.add('ended');
+            const { players, enemies } = readJson('vg_battle');
+            battleOverLine.textContent =
+                enemies === 0 ? 'You won: all eight computer-side units are defeated.' :
+                players === 0 ? 'You lost: all five of your units have fallen.' :
+                'The battle is over.';
             battleOver.hidden = false;
             newBattle.focus();
+            refresh();
         },
     };
 
@@ -144,6 +221,10 @@
             return;
         }
         running = true;
+        skipping = false;
+        if (entry === 'vg_left_press') {
+            commandStart = readJson('vg_battle');
+        }
         canvas.setAttribute('aria-busy', 'true');
         let done;
         try {
@@ -153,20 +234,46 @@
         }
         Promise.resolve(done).then(() => {
             running = false;
+            refresh();
             canvas.removeAttribute('aria-busy');
         }, error => showProblem('Vellumgard stopped with an error: ' + describe(error)));
     }
 
-    // A press at a point of the viewport, as a press on the board pixel under it.
-    function press(entry, clientX, clientY) {
+    // The board pixel under a point of the viewport, or null where the board is not shown.
+    function boardPixelAt(clientX, clientY) {
         const rect = canvas.getBoundingClientRect();
         if (rect.width <= 0 || rect.height <= 0) {
-            return;
+            return null;
         }
         const toPixel = (offset, size) =>
             Math.min(boardPixels - 1, Math.max(0, Math.floor(offset * boardPixels / size)));
-        run(entry, [toPixel(clientX - rect.left, rect.width), toPixel(clientY - rect.top, rect.height)]);
+        return [toPixel(clientX - rect.left, rect.width), toPixel(clientY - rect.top, rect.height)];
     }
+
+    // A press at a point of the viewport, as a press on the board pixel under it. While the
+    // computer's turns are being paced, a press only plays the rest of them at once.
+    function press(entry, clientX, clientY) {
+        if (running) {
+            skipPacing();
+            return;
+        }
+        const pixel = boardPixelAt(clientX, clientY);
+        if (pixel) {
+            run(entry, pixel);
+        }
+    }
+
+    function skipPacing() {
+        if (running) {
+            skipping = true;
+            wake?.();
+        }
+    }
+    document.addEventListener('keydown', event => {
+        if (wake && !['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) {
+            skipPacing();
+        }
+    });
 
     canvas.addEventListener('mousedown', event => {
         if (event.button !== 0 && event.button !== 2) {
@@ -199,6 +306,7 @@
             return;  // a second finger
         }
         const at = { id: event.pointerId, x: event.clientX, y: event.clientY };
+        pointAt(event.clientX, event.clientY);
         at.timer = setTimeout(() => {
             touch = null;
             press('vg_right_press', at.x, at.y);
@@ -266,19 +374,521 @@
 
     newBattle.addEventListener('click', () => location.reload());
 
+    // --- What the page shows beside the board -------------------------------------------------
+    //
+    // All of it is read from the module (vg_battle, vg_board, vg_forecast, vg_reach), which answers
+    // from the rules' own state and commands: the page keeps no account of the rules of its own.
+    // The layer is a canvas over the board that takes no presses; the board's canvas keeps exactly
+    // the pictures the battle puts on it.
+
+    const showReachBox = document.getElementById('show-reach');
+    const computerTurnsRadios = [...document.querySelectorAll('input[name="computer-turns"]')];
+    const currentHeading = document.getElementById('current-heading');
+    const currentFigures = document.getElementById('current-figures');
+    const status = document.getElementById('status');
+    const turnOrder = document.getElementById('turn-order');
+    const squareHint = document.getElementById('square-hint');
+    const squareInfo = document.getElementById('square-info');
+    const squareGround = document.getElementById('square-ground');
+    const squareUnit = document.getElementById('square-unit');
+    const squareUnitName = document.getElementById('square-unit-name');
+    const squareFigures = document.getElementById('square-figures');
+    const forecastBox = document.getElementById('forecast');
+    const forecastLines = document.getElementById('forecast-lines');
+    const logList = document.getElementById('log');
+
+    let ground = null;        // vg_board: the play area's ground, which never changes
+    let battle = null;        // vg_battle as of the last refresh
+    let commandStart = null;  // vg_battle as the last left press began
+    let hovered = null;       // [column, row] the pointer (or a finger) rests on
+    let forecast = null;      // vg_forecast for `hovered` as of the last refresh
+    let acting = 0;           // the computer-side unit the pause under way is about to play
+    const battleLog = [];     // every notice so far: { caption, text, computer }
+
+    // An answer of the module that waits on nothing, read as JSON; called directly, as state().
+    function readJson(entry, ...args) {
+        if (!module) {
+            throw new Error('the battle has not started yet: wait for vellumgard.ready');
+        }
+        return JSON.parse(module.UTF8ToString(module['_' + entry](...args)));
+    }
+
+    const unitById = id => battle.units[id - 1];
+    const unitOn = (column, row) =>
+        battle.units.find(u => u.alive && u.x === column && u.y === row) ?? null;
+    const sideName = unit => unit.player ? 'yours' : 'computer';
+
+    // --- Settings, remembered where the browser lets the page store them -----------------------
+
+    const settingKeys = { showReach: 'vellumgard.showReach', computerTurns: 'vellumgard.computerTurns' };
+    const settings = { showReach: false, computerTurns: 'boxes' };
+    try {
+        settings.showReach = localStorage.getItem(settingKeys.showReach) === 'true';
+        settings.computerTurns =
+            localStorage.getItem(settingKeys.computerTurns) === 'log' ? 'log' : 'boxes';
+    } catch {
+        // Storage refused (a private window, a setting): the page starts with the defaults.
+    }
+    function setSetting(name, value) {
+        settings[name] = value;
+        try {
+            localStorage.setItem(settingKeys[name], String(value));
+        } catch {
+            // Kept for this visit only.
+        }
+        showSettings();
+        refresh();
+    }
+    function showSettings() {
+        showReachBox.checked = settings.showReach;
+        for (const radio of computerTurnsRadios) {
+            radio.checked = radio.value === settings.computerTurns;
+        }
+    }
+    showReachBox.addEventListener('change', () => setSetting('showReach', showReachBox.checked));
+    for (const radio of computerTurnsRadios) {
+        radio.addEventListener('change', () => setSetting('computerTurns', radio.value));
+    }
+    showSettings();
+
+    // --- The battle log ----------------------------------------------------------------------
+
+    function addToLog(caption, text, computer) {
+        battleLog.push({ caption, text, computer });
+        const item = document.createElement('li');
+        if (computer) {
+            item.className = 'computer';
+        }
+        const head = document.createElement('span');
+        head.className = 'caption';
+        head.textContent = caption;
+        item.append(head, ' ', text);
+        logList.append(item);
+        logList.scrollTop = logList.scrollHeight;
+    }
+
+    // --- Bringing everything up to date ------------------------------------------------------
+
+    // After every picture, pause and command, and when a setting changes.
+    function refresh() {
+        if (!module || !problem.hidden) {
+            return;
+        }
+        battle = readJson('vg_battle');
+        ground ??= readJson('vg_board');
+        forecast = hovered ? readJson('vg_forecast', ...hovered) : null;
+        drawLayer();
+        showCurrent();
+        showOrder();
+        showSquare();
+    }
+
+    // The pointer (or a finger) now rests on the square under this point of the viewport, or on
+    // none (null).
+    function pointAt(clientX, clientY) {
+        const pixel = clientX === null ? null : boardPixelAt(clientX, clientY);
+        const square = pixel && [Math.floor(pixel[0] / 60), Math.floor(pixel[1] / 60)];
+        if (String(square) === String(hovered)) {
+            return;
+        }
+        hovered = square;
+        if (battle) {
+            forecast = hovered ? readJson('vg_forecast', ...hovered) : null;
+            drawLayer();
+            showSquare();
+        }
+    }
+    canvas.addEventListener('pointermove', event => {
+        if (event.pointerType !== 'touch' || !touch) {
+            pointAt(event.clientX, event.clientY);
+        }
+    });
+    canvas.addEventListener('pointerleave', event => {
+        if (event.pointerType !== 'touch') {
+            pointAt(null, null);
+        }
+    });
+
+    // --- The layer over the board ------------------------------------------------------------
+
+    const colours = {
+        reach: 'rgba(235, 45, 30, 0.30)', reachEdge: 'rgba(255, 95, 70, 0.95)',
+        hover: '#ffffff', refused: 'rgba(255, 255, 255, 0.75)', attack: '#ff4b3a',
+        give: '#6fe07a', acting: '#ffd23f', trail: 'rgba(255, 210, 63, 0.9)',
+        playerLabel: 'rgba(18, 42, 96, 0.88)', computerLabel: 'rgba(112, 14, 14, 0.9)',
+        changed: '#ffd23f',
+    };
+
+    // The squares of the enemy reach to mark: a computer-side unit's own under the pointer, else
+    // every computer-side unit's where the player shows them.
+    function reachShown() {
+        if (battle.ended) {
+            return [];
+        }
+        const under = hovered && unitOn(...hovered);
+        if (under && !under.player) {
+            return readJson('vg_reach', ...hovered);
+        }
+        if (!settings.showReach) {
+            return [];
+        }
+        return battle.units.filter(u => u.alive && !u.player)
+            .flatMap(u => readJson('vg_reach', u.x, u.y));
+    }
+
+    function drawLayer() {
+        const c = layerContext;
+        const side = layer.width;
+        c.clearRect(0, 0, side, side);
+        if (!battle) {
+            return;
+        }
+        const ratio = side / canvas.getBoundingClientRect().width || 1;
+        const edge = n => Math.round(n * side / squares);
+        const box = (column, row) => {
+            const left = edge(column);
+            const top = edge(row);
+            return { left, top, width: edge(column + 1) - left, height: edge(row + 1) - top };
+        };
+        const centre = (column, row) => [(edge(column) + edge(column + 1)) / 2,
+                                         (edge(row) + edge(row + 1)) / 2];
+        const line = Math.max(2, Math.round(side / 360));
+
+        // The enemy reach: tinted squares with the outline of the whole area.
+        const reach = new Set(reachShown().map(([x, y]) => x * squares + y));
+        c.fillStyle = colours.reach;
+        for (const key of reach) {
+            const b = box(Math.floor(key / squares), key % squares);
+            c.fillRect(b.left, b.top, b.width, b.height);
+        }
+        c.strokeStyle = colours.reachEdge;
+        c.lineWidth = line;
+        c.beginPath();
+        for (const key of reach) {
+            const [x, y] = [Math.floor(key / squares), key % squares];
+            const b = box(x, y);
+            const inside = (dx, dy) => x + dx >= 0 && x + dx < squares && y + dy >= 0 &&
+                y + dy < squares && reach.has((x + dx) * squares + y + dy);
+            const half = line / 2;
+            if (!inside(0, -1)) { c.moveTo(b.left, b.top + half); c.lineTo(b.left + b.width, b.top + half); }
+            if (!inside(0, 1)) { c.moveTo(b.left, b.top + b.height - half); c.lineTo(b.left + b.width, b.top + b.height - half); }
+            if (!inside(-1, 0)) { c.moveTo(b.left + half, b.top); c.lineTo(b.left + half, b.top + b.height); }
+            if (!inside(1, 0)) { c.moveTo(b.left + b.width - half, b.top); c.lineTo(b.left + b.width - half, b.top + b.height); }
+        }
+        c.stroke();
+
+        // Where the computer's units came from in the last press: a dotted trail to each.
+        if (commandStart) {
+            c.strokeStyle = colours.trail;
+            c.fillStyle = colours.trail;
+            c.lineWidth = line;
+            c.setLineDash([line * 2, line * 2]);
+            for (const was of commandStart.units) {
+                const now = unitById(was.id);
+                if (was.player || !was.alive || !now.alive || (was.x === now.x && was.y === now.y)) {
+                    continue;
+                }
+                const [x0, y0] = centre(was.x, was.y);
+                const [x1, y1] = centre(now.x, now.y);
+                c.beginPath();
+                c.moveTo(x0, y0);
+                c.lineTo(x1, y1);
+                c.stroke();
+                c.beginPath();
+                c.arc(x0, y0, line * 2, 0, 2 * Math.PI);
+                c.fill();
+            }
+            c.setLineDash([]);
+        }
+
+        // The square under the pointer, and what the forecast changes.
+        if (hovered) {
+            const kind = forecast?.press;
+            const refused = ['notInRange', 'cannotMove', 'enemyOutOfReach'].includes(kind);
+            c.strokeStyle = kind === 'attack' ? colours.attack : kind === 'give' ? colours.give :
+                refused ? colours.refused : colours.hover;
+            c.lineWidth = line * 1.5;
+            c.setLineDash(refused ? [line * 3, line * 2] : []);
+            const b = box(...hovered);
+            const inset = c.lineWidth / 2;
+            c.strokeRect(b.left + inset, b.top + inset, b.width - 2 * inset, b.height - 2 * inset);
+            c.setLineDash([line * 3, line * 2]);
+            for (const change of forecast?.changes ?? []) {
+                const { before, after } = change;
+                if (before.x !== after.x || before.y !== after.y) {
+                    const to = box(after.x, after.y);
+                    if (after.x < squares && after.y < squares) {
+                        c.strokeRect(to.left + inset, to.top + inset, to.width - 2 * inset, to.height - 2 * inset);
+                    }
+                }
+            }
+            c.setLineDash([]);
+        }
+
+        // The computer-side unit about to act, or acting.
+        const actor = acting || (running && battle.current && !unitById(battle.current).player ? battle.current : 0);
+        if (actor && unitById(actor).alive) {
+            const u = unitById(actor);
+            const b = box(u.x, u.y);
+            const arm = Math.round(b.width * 0.3);
+            const w = line * 2;
+            c.fillStyle = colours.acting;
+            for (const [cx, cy, dx, dy] of [[b.left, b.top, 1, 1], [b.left + b.width, b.top, -1, 1],
+                                            [b.left, b.top + b.height, 1, -1],
+                                            [b.left + b.width, b.top + b.height, -1, -1]]) {
+                c.fillRect(Math.min(cx, cx + dx * arm), Math.min(cy, cy + dy * w), arm, w);
+                c.fillRect(Math.min(cx, cx + dx * w), Math.min(cy, cy + dy * arm), w, arm);
+            }
+        }
+
+        // Each living unit's hit points, and a computer-side unit's number, small and legible at
+        // every size. Where the forecast changes a unit's hit points, its label shows the outcome.
+        const font = Math.round(Math.max(10 * ratio, side / squares * 0.21));
+        c.font = `bold ${font}px "DejaVu Sans", "Segoe UI", Tahoma, sans-serif`;
+        c.textBaseline = 'middle';
+        c.textAlign = 'center';
+        const hpAfter = new Map((forecast?.units ?? []).map(u => [u.id, u.hp]));
+        const pill = (text, x, y, fill, ink, alignLeft) => {
+            const pad = Math.round(font * 0.3);
+            const width = Math.ceil(c.measureText(text).width) + 2 * pad;
+            const height = Math.round(font * 1.3);
+            const left = alignLeft ? x : Math.round(x - width / 2);
+            c.fillStyle = fill;
+            c.fillRect(left, y, width, height);
+            c.fillStyle = ink;
+            c.fillText(text, left + width / 2, y + height / 2 + 0.5);
+        };
+        for (const u of battle.units) {
+            if (!u.alive) {
+                continue;
+            }
+            const b = box(u.x, u.y);
+            const fill = u.player ? colours.playerLabel : colours.computerLabel;
+            const height = Math.round(font * 1.3);
+            if (hpAfter.has(u.id) && hpAfter.get(u.id) !== u.hp) {
+                pill(`${u.hp}\u2192${hpAfter.get(u.id)}`, b.left + b.width / 2,
+                     b.top + b.height - height - 1, fill, colours.changed);
+            } else {
+                pill(String(u.hp), b.left + b.width / 2, b.top + b.height - height - 1, fill, '#fff');
+            }
+            const number = !u.player && /#(\d+)$/.exec(u.name);
+            if (number) {
+                pill('#' + number[1], b.left + 1, b.top + 1, fill, '#fff', true);
+            }
+        }
+    }
+
+    // --- The panels --------------------------------------------------------------------------
+
+    // A unit's figures as the information box has them, Movement as moves in whole squares.
+    function fillFigures(list, unit) {
+        const figures = [
+            ['hp', 'HP', unit.hp], ['attack', 'Attack', unit.attack],
+            ['defense', 'Defense', unit.defense], ['moves', 'Moves', unit.moves],
+            ['charge', 'Charge', unit.charge],
+            ['skill', 'Skill', unit.skill + (unit.gives ? ', gives health' : '')],
+        ];
+        list.replaceChildren(...figures.map(([key, label, value]) => {
+            const item = document.createElement('div');
+            item.className = key === 'skill' ? 'figure wide' : 'figure';
+            const term = document.createElement('dt');
+            term.textContent = label;
+            const detail = document.createElement('dd');
+            detail.dataset.figure = key;
+            detail.textContent = value;
+            item.append(term, detail);
+            return item;
+        }));
+    }
+
+    function showCurrent() {
+        const unit = unitById(battle.current);
+        if (battle.ended) {
+            currentHeading.textContent = battleOver.hidden ? 'The battle is over' : battleOverLine.textContent;
+        } else if (unit.player) {
+            currentHeading.textContent = `${unit.name}'s turn`;
+        } else {
+            currentHeading.textContent = `The computer's turn: ${unit.name}`;
+        }
+        currentHeading.dataset.side = sideName(unit);
+        fillFigures(currentFigures, unit);
+        currentFigures.dataset.unit = unit.id;
+        const next = acting && unitById(acting);
+        status.hidden = !next;
+        if (next) {
+            status.textContent = `${next.name} acts next. Press the board or any key to play the ` +
+                'computer\'s turns at once.';
+        }
+    }
+
+    function showOrder() {
+        turnOrder.replaceChildren(...battle.queue.map((id, place) => {
+            const unit = unitById(id);
+            const item = document.createElement('li');
+            item.className = unit.player ? 'player' : 'computer';
+            if (place === 0) {
+                item.classList.add('now');
+            }
+            const mark = document.createElement('span');
+            mark.className = 'mark';
+            mark.setAttribute('aria-hidden', 'true');
+            mark.textContent = unit.player ? '\u25b2' : '\u25bc';
+            const side = document.createElement('span');
+            side.className = 'side';
+            side.textContent = unit.player ? ' (yours)' : ' (computer)';
+            item.append(mark, unit.name, side);
+            return item;
+        }));
+    }
+
+    function showSquare() {
+        squareHint.hidden = Boolean(hovered);
+        squareInfo.hidden = !hovered;
+        if (!hovered) {
+            return;
+        }
+        const [column, row] = hovered;
+        const code = ground.terrain[column * squares + row];
+        const kind = ground.kinds[code];
+        const effect = kind.factor !== 1 ?
+            ` Damage \u00d7${kind.factor} when the defender stands here, and again when the attacker does.` :
+            ground.passable[column * squares + row] ? ' No effect on damage.' : '';
+        const standing = ground.passable[column * squares + row] ? ' A unit may stand here.' :
+            ' No unit may stand here.';
+        squareGround.textContent = `Column ${column}, row ${row}: ${kind.name}.${effect}${standing}`;
+        const unit = unitOn(column, row);
+        squareUnit.hidden = !unit;
+        if (unit) {
+            squareUnitName.textContent = `${unit.name} (${sideName(unit)})`;
+            squareUnitName.dataset.side = sideName(unit);
+            fillFigures(squareFigures, unit);
+            squareFigures.dataset.unit = unit.id;
+        }
+        forecastBox.hidden = !forecast;
+        if (forecast) {
+            forecastLines.replaceChildren(...describeForecast(forecast).map(([text, kind]) => {
+                const item = document.createElement('li');
+                item.textContent = text;
+                if (kind) {
+                    item.className = kind;
+                }
+                return item;
+            }));
+        }
+    }
+
+    // The forecast in words: what the press is, the notices it would show, every unit's figures
+    // before and after, and whose turn follows. [text, class] pairs.
+    function describeForecast(f) {
+        const me = unitById(battle.current);
+        const lines = [];
+        const refused = ['notInRange', 'cannotMove', 'enemyOutOfReach'].includes(f.press);
+        const kept = f.next === battle.current;
+        if (refused) {
+            const [caption, text] = f.notices[0];
+            lines.push([`Refused with \u201c${text}\u201d (${caption}); ${me.name} keeps the turn.`,
+                        'refused']);
+            return lines;
+        }
+        const summary = {
+            wait: `${me.name} waits.`,
+            move: `${me.name} moves here.`,
+            moveEngaged: `${me.name} moves here, next to an enemy, and keeps the turn, but can ` +
+                'then only attack, give or wait.',
+            give: `${me.name} gives health.`,
+            pass: `${me.name} cannot give health: nothing happens.`,
+            attack: `${me.name} attacks.`,
+        }[f.press];
+        lines.push([summary, null]);
+        for (const [caption, text] of f.notices) {
+            lines.push([`${caption}: ${text}`, 'notice']);
+        }
+        for (const { id, before, after } of f.changes) {
+            const parts = [];
+            const was = (label, key) => {
+                if (before[key] !== after[key]) {
+                    parts.push(`${label} ${before[key]} \u2192 ${after[key]}`);
+                }
+            };
+            was('HP', 'hp');
+            if (after.hp <= 0 && before.hp > 0) {
+                parts.push('falls');
+            }
+            if ((before.x !== after.x || before.y !== after.y) && f.press === 'attack') {
+                parts.push(`pushed to column ${after.x}, row ${after.y}`);
+            }
+            was('Attack', 'attack');
+            was('Defense', 'defense');
+            if (before.movement !== after.movement) {
+                parts.push(`Movement ${before.movement} \u2192 ${after.movement} (moves ` +
+                           `${before.moves} \u2192 ${after.moves})`);
+            }
+            was('Charge', 'charge');
+            if (parts.length) {
+                lines.push([`${unitById(id).name}: ${parts.join(', ')}`, 'change']);
+            }
+        }
+        if (f.won) {
+            lines.push(['You win the battle.', 'end']);
+        } else if (!kept) {
+            const next = unitById(f.next);
+            lines.push([`Ends ${me.name}'s turn; ${next.player ? `${next.name}'s turn next` :
+                'the computer\'s turns follow'}.`, 'end']);
+        }
+        return lines;
+    }
+
     // --- Size on screen ------------------------------------------------------------------------
 
-    // The largest whole number of device pixels per board pixel that fits the space below the
-    // menu bar; where not even one fits, the board shrinks to fit.
+    const gap = 8;             // CSS pixels around the board and the panels
+    const panelMin = 240;      // the panels' least width beside the board
+    const panelMax = 440;      // and their greatest
+    const panelBelowMin = 220; // and their least height below it, in view without scrolling
+
+    // The board's side in device pixels for a square space of `space` CSS pixels. On a large
+    // screen the largest whole number of device pixels per board pixel that fits; where that
+    // would leave the board smaller than the space (up to 720 CSS pixels), as on a phone, the
+    // space filled instead.
+    function boardSide(space, ratio) {
+        const whole = Math.floor(space * ratio / boardPixels);
+        if (whole >= 1 && whole * boardPixels / ratio >= Math.min(space, boardPixels)) {
+            return whole * boardPixels;
+        }
+        return Math.max(squares, Math.floor(Math.min(space, boardPixels) * ratio));
+    }
+
+    // Beside the board where that gives it at least the size it would have with the panels below,
+    // else below it; and the board's corner on a whole device pixel, so that every board pixel
+    // can be pressed.
     function fitBoard() {
         const ratio = window.devicePixelRatio || 1;
         const width = document.documentElement.clientWidth;
         const height = window.innerHeight - menubar.offsetHeight;
-        const fits = Math.min(width, height) * ratio / boardPixels;
-        const scale = fits >= 1 ? Math.floor(fits) / ratio : Math.max(fits, 0.1) / ratio;
-        const side = boardPixels * scale + 'px';
-        canvas.style.width = side;
-        canvas.style.height = side;
+        const beside = boardSide(Math.min(width - panelMin - 3 * gap, height), ratio);
+        const below = boardSide(Math.min(width, height - panelBelowMin), ratio);
+        const device = Math.max(beside, below);
+        const side = device / ratio + 'px';
+        document.body.classList.toggle('beside', beside >= below);
+        document.body.classList.toggle('below', beside < below);
+        play.style.setProperty('--board-side', side);
+        // A width of their own, so that nothing the panels show moves the board under the pointer.
+        const panels = Math.min(panelMax, Math.max(panelMin, width - device / ratio - 3 * gap));
+        play.style.setProperty('--panel-width', Math.floor(panels) + 'px');
+        for (const surface of [canvas, layer]) {
+            surface.style.width = side;
+            surface.style.height = side;
+        }
+        if (layer.width !== device) {
+            layer.width = device;
+            layer.height = device;
+        }
+        play.style.left = '0px';
+        play.style.top = '0px';
+        const rect = canvas.getBoundingClientRect();
+        const offWhole = v => (Math.round(v * ratio) - v * ratio) / ratio;
+        play.style.left = offWhole(rect.left + window.scrollX) + 'px';
+        play.style.top = offWhole(rect.top + window.scrollY) + 'px';
+        drawLayer();
     }
     window.addEventListener('resize', fitBoard);
     fitBoard();
@@ -317,6 +927,8 @@
             return;
         }
         performance.mark('vellumgard-first-picture');
+        started = true;
+        refresh();
         settleReady.resolve();
         // The images the first picture did not need, decoded once it is on the screen. A direct
         // call, as for state(): a press may be waiting on a dialog by then.

@@ -153,9 +153,12 @@ export async function openPage(browser, url, { width = 1000, height = 860, scale
     return page;
 }
 
+// The page with the battle begun. The computer's turns play at once, as the sim plays them,
+// unless `pacing` (milliseconds per computer-side unit) says otherwise.
 export async function startBattle(browser, url, options) {
     const page = await openPage(browser, url, options);
     await page.evaluate(() => window.vellumgard.ready);
+    await page.evaluate(ms => window.vellumgard.setPacing(ms), options?.pacing ?? 0);
     return page;
 }
 
