@@ -464,8 +464,20 @@
         head.textContent = caption;
         item.append(head, ' ', text);
         logList.append(item);
-        logList.scrollTop = logList.scrollHeight;
+        pinLog();
     }
+
+    // The newest entry stays in view, unless the player has scrolled back to read older ones.
+    let logPinned = true;
+    const pinLog = () => {
+        if (logPinned) {
+            logList.scrollTop = logList.scrollHeight;
+        }
+    };
+    logList.addEventListener('scroll', () => {
+        logPinned = logList.scrollTop + logList.clientHeight >= logList.scrollHeight - 4;
+    });
+    new ResizeObserver(pinLog).observe(logList);
 
     // --- Bringing everything up to date ------------------------------------------------------
 
@@ -512,7 +524,7 @@
     // --- The layer over the board ------------------------------------------------------------
 
     const colours = {
-        reach: 'rgba(235, 45, 30, 0.30)', reachEdge: 'rgba(255, 95, 70, 0.95)',
+        reach: 'rgba(235, 45, 30, 0.2)', reachEdge: 'rgba(255, 80, 60, 0.95)',
         hover: '#ffffff', refused: 'rgba(255, 255, 255, 0.75)', attack: '#ff4b3a',
         give: '#6fe07a', acting: '#ffd23f', trail: 'rgba(255, 210, 63, 0.9)',
         playerLabel: 'rgba(18, 42, 96, 0.88)', computerLabel: 'rgba(112, 14, 14, 0.9)',
@@ -643,15 +655,16 @@
 
         // Each living unit's hit points, and a computer-side unit's number, small and legible at
         // every size. Where the forecast changes a unit's hit points, its label shows the outcome.
-        const font = Math.round(Math.max(10 * ratio, side / squares * 0.21));
-        c.font = `bold ${font}px "DejaVu Sans", "Segoe UI", Tahoma, sans-serif`;
+        const font = Math.round(Math.max(8.5 * ratio, side / squares * 0.2));
+        const face = '"DejaVu Sans", "Segoe UI", Tahoma, sans-serif';
         c.textBaseline = 'middle';
         c.textAlign = 'center';
         const hpAfter = new Map((forecast?.units ?? []).map(u => [u.id, u.hp]));
-        const pill = (text, x, y, fill, ink, alignLeft) => {
-            const pad = Math.round(font * 0.3);
+        const pill = (text, x, y, fill, ink, alignLeft, size = font) => {
+            c.font = `bold ${size}px ${face}`;
+            const pad = Math.round(size * 0.25);
             const width = Math.ceil(c.measureText(text).width) + 2 * pad;
-            const height = Math.round(font * 1.3);
+            const height = Math.round(size * 1.2);
             const left = alignLeft ? x : Math.round(x - width / 2);
             c.fillStyle = fill;
             c.fillRect(left, y, width, height);
@@ -664,7 +677,7 @@
             }
             const b = box(u.x, u.y);
             const fill = u.player ? colours.playerLabel : colours.computerLabel;
-            const height = Math.round(font * 1.3);
+            const height = Math.round(font * 1.2);
             if (hpAfter.has(u.id) && hpAfter.get(u.id) !== u.hp) {
                 pill(`${u.hp}\u2192${hpAfter.get(u.id)}`, b.left + b.width / 2,
                      b.top + b.height - height - 1, fill, colours.changed);
@@ -673,7 +686,8 @@
             }
             const number = !u.player && /#(\d+)$/.exec(u.name);
             if (number) {
-                pill('#' + number[1], b.left + 1, b.top + 1, fill, '#fff', true);
+                pill('#' + number[1], b.left + 1, b.top + 1, fill, '#fff', true,
+                     Math.round(font * 0.85));
             }
         }
     }
@@ -710,7 +724,12 @@
         } else {
             currentHeading.textContent = `The computer's turn: ${unit.name}`;
         }
-        currentHeading.dataset.side = sideName(unit);
+        if (battle.ended) {
+            delete currentHeading.dataset.side;
+        } else {
+            currentHeading.dataset.side = sideName(unit);
+        }
+        currentFigures.hidden = battle.ended;
         fillFigures(currentFigures, unit);
         currentFigures.dataset.unit = unit.id;
         const next = acting && unitById(acting);
@@ -766,9 +785,15 @@
         }
         forecastBox.hidden = !forecast;
         if (forecast) {
-            forecastLines.replaceChildren(...describeForecast(forecast).map(([text, kind]) => {
+            forecastLines.replaceChildren(...describeForecast(forecast).map(([text, kind, caption]) => {
                 const item = document.createElement('li');
-                item.textContent = text;
+                if (caption) {
+                    const head = document.createElement('span');
+                    head.className = 'caption';
+                    head.textContent = caption;
+                    item.append(head, ' ');
+                }
+                item.append(text);
                 if (kind) {
                     item.className = kind;
                 }
@@ -778,7 +803,7 @@
     }
 
     // The forecast in words: what the press is, the notices it would show, every unit's figures
-    // before and after, and whose turn follows. [text, class] pairs.
+    // before and after, and whose turn follows. [text, class, caption] for each line.
     function describeForecast(f) {
         const me = unitById(battle.current);
         const lines = [];
@@ -801,7 +826,7 @@
         }[f.press];
         lines.push([summary, null]);
         for (const [caption, text] of f.notices) {
-            lines.push([`${caption}: ${text}`, 'notice']);
+            lines.push([text, 'notice', caption]);
         }
         for (const { id, before, after } of f.changes) {
             const parts = [];
