@@ -910,7 +910,8 @@
         play.style.left = '0px';
         play.style.top = '0px';
         const rect = canvas.getBoundingClientRect();
-        const offWhole = v => (Math.round(v * ratio) - v * ratio) / ratio;
+        // Down and to the right, never over the menu bar.
+        const offWhole = v => (Math.ceil(v * ratio - 0.01) - v * ratio) / ratio;
         play.style.left = offWhole(rect.left + window.scrollX) + 'px';
         play.style.top = offWhole(rect.top + window.scrollY) + 'px';
         drawLayer();
