@@ -6,6 +6,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -43,11 +44,23 @@ public:
         text.append(digits, result.ptr);
         return *this;
     }
+    // A decimal with up to six places, written without printf's floating-point formatting, which
+    // would bring that whole code into the module for the terrain factors.
     Json& value(double number) {
         separate();
-        char digits[32];  // this libc++ has no to_chars for floating point
-        const int length = std::snprintf(digits, sizeof digits, "%.17g", number);
-        text.append(digits, static_cast<std::size_t>(length));
+        long long millionths = std::llround(std::fabs(number) * 1e6);
+        if (number < 0 && millionths != 0) {
+            text.push_back('-');
+        }
+        appendDigits(millionths / 1000000);
+        long long fraction = millionths % 1000000;
+        if (fraction != 0) {
+            text.push_back('.');
+            for (long long place = 100000; fraction != 0; place /= 10) {
+                text.push_back(static_cast<char>('0' + fraction / place));
+                fraction %= place;
+            }
+        }
         return *this;
     }
     Json& value(bool flag) {
@@ -65,6 +78,12 @@ public:
     std::string take() { return std::move(text); }
 
 private:
+    void appendDigits(long long number) {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof digits, number);
+        text.append(digits, result.ptr);
+    }
+
     void separate() {
         if (!first) {
             text.push_back(',');

@@ -111,9 +111,8 @@
                     new Uint8ClampedArray(heap.buffer, pointer, width * height * 4), width, height);
             }
             context.putImageData(picture, 0, 0);
-            if (started) {
-                refresh();
-            }
+            // The layer and the panels follow where the browser can next show them: at a dialog,
+            // a pause or the end of the command (refresh), so one picture is drawn once.
         },
 
         // Every notice of the battle goes to the log. True when it is to be shown there alone:
@@ -147,6 +146,7 @@
         // Resolves with 1 for Yes, 0 for No or OK.
         showNotice(caption, text, yesNo) {
             closeMenu();
+            refresh();
             dialogCaption.textContent = caption;
             dialogText.textContent = text;
             const answers = yesNo ? [['Yes', '1'], ['No', '0']] : [['OK', '0']];
@@ -396,6 +396,7 @@
     const forecastBox = document.getElementById('forecast');
     const forecastLines = document.getElementById('forecast-lines');
     const logList = document.getElementById('log');
+    const panels = document.getElementById('panels');
 
     let ground = null;        // vg_board: the play area's ground, which never changes
     let battle = null;        // vg_battle as of the last refresh
@@ -403,6 +404,7 @@
     let hovered = null;       // [column, row] the pointer (or a finger) rests on
     let forecast = null;      // vg_forecast for `hovered` as of the last refresh
     let acting = 0;           // the computer-side unit the pause under way is about to play
+    let layerRatio = 1;       // the layer's device pixels per CSS pixel, as fitBoard made it
     const battleLog = [];     // every notice so far: { caption, text, computer }
 
     // An answer of the module that waits on nothing, read as JSON; called directly, as state().
@@ -422,12 +424,17 @@
 
     const settingKeys = { showReach: 'vellumgard.showReach', computerTurns: 'vellumgard.computerTurns' };
     const settings = { showReach: false, computerTurns: 'boxes' };
-    try {
-        settings.showReach = localStorage.getItem(settingKeys.showReach) === 'true';
-        settings.computerTurns =
-            localStorage.getItem(settingKeys.computerTurns) === 'log' ? 'log' : 'boxes';
-    } catch {
-        // Storage refused (a private window, a setting): the page starts with the defaults.
+    // Read once the first picture is on the canvas: a first look at the storage takes a few
+    // milliseconds, which the picture need not wait for.
+    function loadSettings() {
+        try {
+            settings.showReach = localStorage.getItem(settingKeys.showReach) === 'true';
+            settings.computerTurns =
+                localStorage.getItem(settingKeys.computerTurns) === 'log' ? 'log' : 'boxes';
+        } catch {
+            // Storage refused (a private window, a setting): the page keeps the defaults.
+        }
+        showSettings();
     }
     function setSetting(name, value) {
         settings[name] = value;
@@ -449,7 +456,6 @@
     for (const radio of computerTurnsRadios) {
         radio.addEventListener('change', () => setSetting('computerTurns', radio.value));
     }
-    showSettings();
 
     // --- The battle log ----------------------------------------------------------------------
 
@@ -464,8 +470,15 @@
         head.textContent = caption;
         item.append(head, ' ', text);
         logList.append(item);
-        pinLog();
+        if (!pinQueued) {
+            pinQueued = true;
+            requestAnimationFrame(() => {
+                pinQueued = false;
+                pinLog();
+            });
+        }
     }
+    let pinQueued = false;  // the log is scrolled to its end once per frame, not once per notice
 
     // The newest entry stays in view, unless the player has scrolled back to read older ones.
     let logPinned = true;
@@ -555,7 +568,7 @@
         if (!battle) {
             return;
         }
-        const ratio = side / canvas.getBoundingClientRect().width || 1;
+        const ratio = layerRatio;
         const edge = n => Math.round(n * side / squares);
         const box = (column, row) => {
             const left = edge(column);
@@ -656,14 +669,20 @@
         // Each living unit's hit points, and a computer-side unit's number, small and legible at
         // every size. Where the forecast changes a unit's hit points, its label shows the outcome.
         const font = Math.round(Math.max(8.5 * ratio, side / squares * 0.2));
+        const tagFont = Math.round(font * 0.85);
         const face = '"DejaVu Sans", "Segoe UI", Tahoma, sans-serif';
         c.textBaseline = 'middle';
         c.textAlign = 'center';
         const hpAfter = new Map((forecast?.units ?? []).map(u => [u.id, u.hp]));
-        const pill = (text, x, y, fill, ink, alignLeft, size = font) => {
-            c.font = `bold ${size}px ${face}`;
-            const pad = Math.round(size * 0.25);
-            const width = Math.ceil(c.measureText(text).width) + 2 * pad;
+        // Setting a font and measuring text are the dear parts: one font for each kind of label,
+        // and each text measured once for the layer's size.
+        const pill = (text, x, y, fill, ink, alignLeft, size) => {
+            const key = `${size} ${text}`;
+            let width = labelWidths.get(key);
+            if (width === undefined) {
+                width = Math.ceil(c.measureText(text).width) + 2 * Math.round(size * 0.25);
+                labelWidths.set(key, width);
+            }
             const height = Math.round(size * 1.2);
             const left = alignLeft ? x : Math.round(x - width / 2);
             c.fillStyle = fill;
@@ -671,26 +690,32 @@
             c.fillStyle = ink;
             c.fillText(text, left + width / 2, y + height / 2 + 0.5);
         };
-        for (const u of battle.units) {
-            if (!u.alive) {
-                continue;
-            }
+        const living = battle.units.filter(u => u.alive);
+        const height = Math.round(font * 1.2);
+        c.font = `bold ${font}px ${face}`;
+        for (const u of living) {
             const b = box(u.x, u.y);
             const fill = u.player ? colours.playerLabel : colours.computerLabel;
-            const height = Math.round(font * 1.2);
-            if (hpAfter.has(u.id) && hpAfter.get(u.id) !== u.hp) {
-                pill(`${u.hp}\u2192${hpAfter.get(u.id)}`, b.left + b.width / 2,
-                     b.top + b.height - height - 1, fill, colours.changed);
+            const after = hpAfter.get(u.id);
+            if (after !== undefined && after !== u.hp) {
+                pill(`${u.hp}\u2192${after}`, b.left + b.width / 2, b.top + b.height - height - 1,
+                     fill, colours.changed, false, font);
             } else {
-                pill(String(u.hp), b.left + b.width / 2, b.top + b.height - height - 1, fill, '#fff');
+                pill(String(u.hp), b.left + b.width / 2, b.top + b.height - height - 1, fill,
+                     '#fff', false, font);
             }
+        }
+        c.font = `bold ${tagFont}px ${face}`;
+        for (const u of living) {
             const number = !u.player && /#(\d+)$/.exec(u.name);
             if (number) {
-                pill('#' + number[1], b.left + 1, b.top + 1, fill, '#fff', true,
-                     Math.round(font * 0.85));
+                const b = box(u.x, u.y);
+                pill('#' + number[1], b.left + 1, b.top + 1, colours.computerLabel, '#fff', true,
+                     tagFont);
             }
         }
     }
+    const labelWidths = new Map();  // label widths by font size and text
 
     // --- The panels --------------------------------------------------------------------------
 
@@ -897,8 +922,8 @@
         document.body.classList.toggle('below', beside < below);
         play.style.setProperty('--board-side', side);
         // A width of their own, so that nothing the panels show moves the board under the pointer.
-        const panels = Math.min(panelMax, Math.max(panelMin, width - device / ratio - 3 * gap));
-        play.style.setProperty('--panel-width', Math.floor(panels) + 'px');
+        const panelWidth = Math.min(panelMax, Math.max(panelMin, width - device / ratio - 3 * gap));
+        play.style.setProperty('--panel-width', Math.floor(panelWidth) + 'px');
         for (const surface of [canvas, layer]) {
             surface.style.width = side;
             surface.style.height = side;
@@ -907,6 +932,7 @@
             layer.width = device;
             layer.height = device;
         }
+        layerRatio = ratio;
         play.style.left = '0px';
         play.style.top = '0px';
         const rect = canvas.getBoundingClientRect();
@@ -954,7 +980,10 @@
         }
         performance.mark('vellumgard-first-picture');
         started = true;
+        loadSettings();
+        panels.classList.remove('waiting');
         refresh();
+        performance.mark('vellumgard-first-panels');
         settleReady.resolve();
         // The images the first picture did not need, decoded once it is on the screen. A direct
         // call, as for state(): a press may be waiting on a dialog by then.
