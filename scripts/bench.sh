@@ -145,7 +145,8 @@ row "idle: bare window's CPU time over ${idleSeconds} s without input" "$(fmt "$
 # web/bench/bench.mjs in headless Chromium, its rows at the end of the table: the bytes of a first
 # visit (raw, and gzipped file by file with Node's zlib at its default level), navigation to the
 # first picture against a page that only paints the same canvas (medians of 20 loads each, each a
-# first visit, alternating which goes first), and a press to its picture over the won battle.
+# first visit, alternating which goes first), a press to its picture and to the end of its command
+# with the layer and panels up to date over the won battle, and the forecast as the pointer moves.
 web_benchmarks() {
     vg_require_packages "${VG_WEB_PACKAGES[@]}" "${VG_WEB_TEST_PACKAGES[@]}"
     vg_require_web_modules >"$out/web-build.log" 2>&1 &&
@@ -158,6 +159,7 @@ web_benchmarks() {
     node web/bench/bench.mjs 20 >"$out/web.tsv"
 
     local files raw gzip startGame startPlain startRatio presses pictureFirst press pressPicture
+    local startPanels settledPresses settled forecasts forecast hover
     files=$(figure web.tsv firstVisitFiles)
     raw=$(figure web.tsv firstVisitRaw_KB)
     gzip=$(figure web.tsv firstVisitGzip_KB)
@@ -168,6 +170,12 @@ web_benchmarks() {
     pictureFirst=$(figure web.tsv pressesPictureFirst)
     press=$(figure web.tsv pressMedian_ms)
     pressPicture=$(figure web.tsv pressPictureFirstMedian_ms)
+    startPanels=$(figure web.tsv startGamePanels_ms)
+    settledPresses=$(figure web.tsv pressesSettled)
+    settled=$(figure web.tsv pressSettledMedian_ms)
+    forecasts=$(figure web.tsv forecasts)
+    forecast=$(figure web.tsv forecastMedian_ms)
+    hover=$(figure web.tsv hoverMedian_ms)
 
     row "web: first visit, $files files, raw" "$(fmt "$raw" '%.1f KB')"
     row "web: first visit, gzip" "$(fmt "$gzip" '%.1f KB')" "≤ 200 KB" "$(holds "$gzip" '<=' 200)"
@@ -176,9 +184,18 @@ web_benchmarks() {
         "$(fmt "$startPlain" '%.1f ms')"
     row "web: Vellumgard / plain page" "$(fmt "$startRatio" %.2f)" "≤ 2" \
         "$(holds "$startRatio" '<=' 2)"
+    row "web: navigation to the first picture with its layer and panels" \
+        "$(fmt "$startPanels" '%.1f ms')"
     row "web: press to its picture, median over the won battle's $presses presses" \
         "$(fmt "$press" '%.2f ms')" "< 2 ms" "$(holds "$press" '<' 2)"
     row "web: the same over the $pictureFirst presses whose picture comes before any dialog" \
         "$(fmt "$pressPicture" '%.2f ms')"
+    local label="web: press to the end of its command, layer and panels up to date"
+    row "$label, median over the $settledPresses presses without a dialog" \
+        "$(fmt "$settled" '%.2f ms')" "< 2 ms" "$(holds "$settled" '<' 2)"
+    row "web: forecast as the pointer moves, median over $forecasts squares" \
+        "$(fmt "$forecast" '%.3f ms')" "< 0.2 ms" "$(holds "$forecast" '<' 0.2)"
+    row "web: the page's answer to the pointer on a new square (forecast, layer, panel)" \
+        "$(fmt "$hover" '%.2f ms')"
 }
 web_benchmarks

@@ -794,12 +794,11 @@
         const [column, row] = hovered;
         const code = ground.terrain[column * squares + row];
         const kind = ground.kinds[code];
-        const effect = kind.factor !== 1 ?
-            ` Damage \u00d7${kind.factor} when the defender stands here, and again when the attacker does.` :
-            ground.passable[column * squares + row] ? ' No effect on damage.' : '';
-        const standing = ground.passable[column * squares + row] ? ' A unit may stand here.' :
-            ' No unit may stand here.';
-        squareGround.textContent = `Column ${column}, row ${row}: ${kind.name}.${effect}${standing}`;
+        const passable = ground.passable[column * squares + row];
+        const effect = !passable ? 'No unit may stand here.' :
+            (kind.factor !== 1 ? `Damage \u00d7${kind.factor} for a blow struck into it or out ` +
+                'of it' : 'Damage unchanged') + '; a unit may stand here.';
+        squareGround.textContent = `Column ${column}, row ${row}: ${kind.name}. ${effect}`;
         const unit = unitOn(column, row);
         squareUnit.hidden = !unit;
         if (unit) {
