@@ -35,7 +35,6 @@
     let pacingMs = defaultPacingMs;
     let skipping = false;  // the player has skipped the rest of this command's pacing
     let wake = null;       // ends the pause under way
-    let started = false;   // the first picture is on the canvas, and the panels beside it
 
     let settleReady;
     const ready = new Promise((resolve, reject) => { settleReady = { resolve, reject }; });
@@ -422,7 +421,9 @@
 
     // --- Settings, remembered where the browser lets the page store them -----------------------
 
-    const settingKeys = { showReach: 'vellumgard.showReach', computerTurns: 'vellumgard.computerTurns' };
+    const settingKeys = {
+        showReach: 'vellumgard.showReach', computerTurns: 'vellumgard.computerTurns',
+    };
     const settings = { showReach: false, computerTurns: 'boxes' };
     // Read once the first picture is on the canvas: a first look at the storage takes a few
     // milliseconds, which the picture need not wait for.
@@ -494,7 +495,8 @@
 
     // --- Bringing everything up to date ------------------------------------------------------
 
-    // After every picture, pause and command, and when a setting changes.
+    // Before every dialog and pause, after every command, and when a setting changes: wherever
+    // the browser next shows what the battle has drawn.
     function refresh() {
         if (!module || !problem.hidden) {
             return;
@@ -512,7 +514,8 @@
     // none (null).
     function pointAt(clientX, clientY) {
         const pixel = clientX === null ? null : boardPixelAt(clientX, clientY);
-        const square = pixel && [Math.floor(pixel[0] / 60), Math.floor(pixel[1] / 60)];
+        const squarePixels = boardPixels / squares;
+        const square = pixel && pixel.map(v => Math.floor(v / squarePixels));
         if (String(square) === String(hovered)) {
             return;
         }
@@ -561,121 +564,154 @@
             .flatMap(u => readJson('vg_reach', u.x, u.y));
     }
 
-    function drawLayer() {
-        const c = layerContext;
+    // The layer's squares in its own device pixels, edges rounded so that neighbours meet.
+    function layerGeometry() {
         const side = layer.width;
-        c.clearRect(0, 0, side, side);
+        const edge = n => Math.round(n * side / squares);
+        return {
+            side,
+            line: Math.max(2, Math.round(side / 360)),  // the width of every line drawn
+            box(column, row) {
+                const left = edge(column);
+                const top = edge(row);
+                return { left, top, width: edge(column + 1) - left, height: edge(row + 1) - top };
+            },
+            centre: (column, row) => [(edge(column) + edge(column + 1)) / 2,
+                                      (edge(row) + edge(row + 1)) / 2],
+        };
+    }
+
+    function drawLayer() {
+        layerContext.clearRect(0, 0, layer.width, layer.height);
         if (!battle) {
             return;
         }
-        const ratio = layerRatio;
-        const edge = n => Math.round(n * side / squares);
-        const box = (column, row) => {
-            const left = edge(column);
-            const top = edge(row);
-            return { left, top, width: edge(column + 1) - left, height: edge(row + 1) - top };
-        };
-        const centre = (column, row) => [(edge(column) + edge(column + 1)) / 2,
-                                         (edge(row) + edge(row + 1)) / 2];
-        const line = Math.max(2, Math.round(side / 360));
+        const g = layerGeometry();
+        drawReach(g);
+        drawTrails(g);
+        drawPointed(g);
+        drawActor(g);
+        drawLabels(g);
+    }
 
-        // The enemy reach: tinted squares with the outline of the whole area.
+    // The enemy reach: tinted squares inside the outline of the whole area.
+    function drawReach(g) {
+        const c = layerContext;
         const reach = new Set(reachShown().map(([x, y]) => x * squares + y));
+        const inReach = (x, y) => x >= 0 && x < squares && y >= 0 && y < squares &&
+            reach.has(x * squares + y);
         c.fillStyle = colours.reach;
-        for (const key of reach) {
-            const b = box(Math.floor(key / squares), key % squares);
-            c.fillRect(b.left, b.top, b.width, b.height);
-        }
         c.strokeStyle = colours.reachEdge;
-        c.lineWidth = line;
+        c.lineWidth = g.line;
         c.beginPath();
+        const half = g.line / 2;
         for (const key of reach) {
             const [x, y] = [Math.floor(key / squares), key % squares];
-            const b = box(x, y);
-            const inside = (dx, dy) => x + dx >= 0 && x + dx < squares && y + dy >= 0 &&
-                y + dy < squares && reach.has((x + dx) * squares + y + dy);
-            const half = line / 2;
-            if (!inside(0, -1)) { c.moveTo(b.left, b.top + half); c.lineTo(b.left + b.width, b.top + half); }
-            if (!inside(0, 1)) { c.moveTo(b.left, b.top + b.height - half); c.lineTo(b.left + b.width, b.top + b.height - half); }
-            if (!inside(-1, 0)) { c.moveTo(b.left + half, b.top); c.lineTo(b.left + half, b.top + b.height); }
-            if (!inside(1, 0)) { c.moveTo(b.left + b.width - half, b.top); c.lineTo(b.left + b.width - half, b.top + b.height); }
+            const { left, top, width, height } = g.box(x, y);
+            c.fillRect(left, top, width, height);
+            const [right, bottom] = [left + width, top + height];
+            const sides = [
+                [0, -1, left, top + half, right, top + half],
+                [0, 1, left, bottom - half, right, bottom - half],
+                [-1, 0, left + half, top, left + half, bottom],
+                [1, 0, right - half, top, right - half, bottom],
+            ];
+            for (const [dx, dy, x0, y0, x1, y1] of sides) {
+                if (!inReach(x + dx, y + dy)) {
+                    c.moveTo(x0, y0);
+                    c.lineTo(x1, y1);
+                }
+            }
         }
         c.stroke();
+    }
 
-        // Where the computer's units came from in the last press: a dotted trail to each.
-        if (commandStart) {
-            c.strokeStyle = colours.trail;
-            c.fillStyle = colours.trail;
-            c.lineWidth = line;
-            c.setLineDash([line * 2, line * 2]);
-            for (const was of commandStart.units) {
-                const now = unitById(was.id);
-                if (was.player || !was.alive || !now.alive || (was.x === now.x && was.y === now.y)) {
-                    continue;
-                }
-                const [x0, y0] = centre(was.x, was.y);
-                const [x1, y1] = centre(now.x, now.y);
-                c.beginPath();
-                c.moveTo(x0, y0);
-                c.lineTo(x1, y1);
-                c.stroke();
-                c.beginPath();
-                c.arc(x0, y0, line * 2, 0, 2 * Math.PI);
-                c.fill();
-            }
-            c.setLineDash([]);
+    // Where the computer's units walked in the last press: a dotted trail from where each stood.
+    function drawTrails(g) {
+        if (!commandStart) {
+            return;
         }
-
-        // The square under the pointer, and what the forecast changes.
-        if (hovered) {
-            const kind = forecast?.press;
-            const refused = ['notInRange', 'cannotMove', 'enemyOutOfReach'].includes(kind);
-            c.strokeStyle = kind === 'attack' ? colours.attack : kind === 'give' ? colours.give :
-                refused ? colours.refused : colours.hover;
-            c.lineWidth = line * 1.5;
-            c.setLineDash(refused ? [line * 3, line * 2] : []);
-            const b = box(...hovered);
-            const inset = c.lineWidth / 2;
-            c.strokeRect(b.left + inset, b.top + inset, b.width - 2 * inset, b.height - 2 * inset);
-            c.setLineDash([line * 3, line * 2]);
-            for (const change of forecast?.changes ?? []) {
-                const { before, after } = change;
-                if (before.x !== after.x || before.y !== after.y) {
-                    const to = box(after.x, after.y);
-                    if (after.x < squares && after.y < squares) {
-                        c.strokeRect(to.left + inset, to.top + inset, to.width - 2 * inset, to.height - 2 * inset);
-                    }
-                }
+        const c = layerContext;
+        c.strokeStyle = colours.trail;
+        c.fillStyle = colours.trail;
+        c.lineWidth = g.line;
+        c.setLineDash([g.line * 2, g.line * 2]);
+        for (const was of commandStart.units) {
+            const now = unitById(was.id);
+            if (was.player || !was.alive || !now.alive || (was.x === now.x && was.y === now.y)) {
+                continue;
             }
-            c.setLineDash([]);
+            const [x0, y0] = g.centre(was.x, was.y);
+            const [x1, y1] = g.centre(now.x, now.y);
+            c.beginPath();
+            c.moveTo(x0, y0);
+            c.lineTo(x1, y1);
+            c.stroke();
+            c.beginPath();
+            c.arc(x0, y0, g.line * 2, 0, 2 * Math.PI);
+            c.fill();
         }
+        c.setLineDash([]);
+    }
 
-        // The computer-side unit about to act, or acting.
-        const actor = acting || (running && battle.current && !unitById(battle.current).player ? battle.current : 0);
-        if (actor && unitById(actor).alive) {
-            const u = unitById(actor);
-            const b = box(u.x, u.y);
-            const arm = Math.round(b.width * 0.3);
-            const w = line * 2;
-            c.fillStyle = colours.acting;
-            for (const [cx, cy, dx, dy] of [[b.left, b.top, 1, 1], [b.left + b.width, b.top, -1, 1],
-                                            [b.left, b.top + b.height, 1, -1],
-                                            [b.left + b.width, b.top + b.height, -1, -1]]) {
-                c.fillRect(Math.min(cx, cx + dx * arm), Math.min(cy, cy + dy * w), arm, w);
-                c.fillRect(Math.min(cx, cx + dx * w), Math.min(cy, cy + dy * arm), w, arm);
+    // The square under the pointer, outlined in the colour of what a press there would do, and
+    // the square a push would send the enemy to, dashed.
+    function drawPointed(g) {
+        if (!hovered) {
+            return;
+        }
+        const c = layerContext;
+        const kind = forecast?.press;
+        const refused = ['notInRange', 'cannotMove', 'enemyOutOfReach'].includes(kind);
+        c.strokeStyle = kind === 'attack' ? colours.attack : kind === 'give' ? colours.give :
+            refused ? colours.refused : colours.hover;
+        c.lineWidth = g.line * 1.5;
+        const inset = c.lineWidth / 2;
+        const outline = ({ left, top, width, height }) =>
+            c.strokeRect(left + inset, top + inset, width - 2 * inset, height - 2 * inset);
+        c.setLineDash(refused ? [g.line * 3, g.line * 2] : []);
+        outline(g.box(...hovered));
+        c.setLineDash([g.line * 3, g.line * 2]);
+        for (const { before, after } of forecast?.changes ?? []) {
+            const moved = before.x !== after.x || before.y !== after.y;
+            if (moved && after.x < squares && after.y < squares) {
+                outline(g.box(after.x, after.y));
             }
         }
+        c.setLineDash([]);
+    }
 
-        // Each living unit's hit points, and a computer-side unit's number, small and legible at
-        // every size. Where the forecast changes a unit's hit points, its label shows the outcome.
-        const font = Math.round(Math.max(8.5 * ratio, side / squares * 0.2));
+    // The computer-side unit about to act, or acting: yellow corners round its square.
+    function drawActor(g) {
+        const current = unitById(battle.current);
+        const actor = acting ? unitById(acting) : running && !current.player ? current : null;
+        if (!actor?.alive) {
+            return;
+        }
+        const c = layerContext;
+        const { left, top, width, height } = g.box(actor.x, actor.y);
+        const arm = Math.round(width * 0.3);
+        const thick = g.line * 2;
+        c.fillStyle = colours.acting;
+        const corners = [[left, top, 1, 1], [left + width, top, -1, 1],
+                         [left, top + height, 1, -1], [left + width, top + height, -1, -1]];
+        for (const [x, y, dx, dy] of corners) {
+            c.fillRect(Math.min(x, x + dx * arm), Math.min(y, y + dy * thick), arm, thick);
+            c.fillRect(Math.min(x, x + dx * thick), Math.min(y, y + dy * arm), thick, arm);
+        }
+    }
+
+    // Each living unit's hit points, and a computer-side unit's number, small and legible at every
+    // size. Where the forecast changes a unit's hit points, its label shows the outcome. Setting a
+    // font and measuring text are the dear parts: one font for each kind of label, and each text
+    // measured once.
+    function drawLabels(g) {
+        const c = layerContext;
+        const font = Math.round(Math.max(8.5 * layerRatio, g.side / squares * 0.2));
         const tagFont = Math.round(font * 0.85);
         const face = '"DejaVu Sans", "Segoe UI", Tahoma, sans-serif';
         c.textBaseline = 'middle';
         c.textAlign = 'center';
-        const hpAfter = new Map((forecast?.units ?? []).map(u => [u.id, u.hp]));
-        // Setting a font and measuring text are the dear parts: one font for each kind of label,
-        // and each text measured once for the layer's size.
         const pill = (text, x, y, fill, ink, alignLeft, size) => {
             const key = `${size} ${text}`;
             let width = labelWidths.get(key);
@@ -691,25 +727,23 @@
             c.fillText(text, left + width / 2, y + height / 2 + 0.5);
         };
         const living = battle.units.filter(u => u.alive);
+        const hpAfter = new Map((forecast?.units ?? []).map(u => [u.id, u.hp]));
         const height = Math.round(font * 1.2);
         c.font = `bold ${font}px ${face}`;
         for (const u of living) {
-            const b = box(u.x, u.y);
+            const b = g.box(u.x, u.y);
             const fill = u.player ? colours.playerLabel : colours.computerLabel;
             const after = hpAfter.get(u.id);
-            if (after !== undefined && after !== u.hp) {
-                pill(`${u.hp}\u2192${after}`, b.left + b.width / 2, b.top + b.height - height - 1,
-                     fill, colours.changed, false, font);
-            } else {
-                pill(String(u.hp), b.left + b.width / 2, b.top + b.height - height - 1, fill,
-                     '#fff', false, font);
-            }
+            const changes = after !== undefined && after !== u.hp;
+            const ink = changes ? colours.changed : '#fff';
+            pill(changes ? `${u.hp}\u2192${after}` : String(u.hp), b.left + b.width / 2,
+                 b.top + b.height - height - 1, fill, ink, false, font);
         }
         c.font = `bold ${tagFont}px ${face}`;
         for (const u of living) {
             const number = !u.player && /#(\d+)$/.exec(u.name);
             if (number) {
-                const b = box(u.x, u.y);
+                const b = g.box(u.x, u.y);
                 pill('#' + number[1], b.left + 1, b.top + 1, colours.computerLabel, '#fff', true,
                      tagFont);
             }
@@ -743,7 +777,8 @@
     function showCurrent() {
         const unit = unitById(battle.current);
         if (battle.ended) {
-            currentHeading.textContent = battleOver.hidden ? 'The battle is over' : battleOverLine.textContent;
+            currentHeading.textContent =
+                battleOver.hidden ? 'The battle is over' : battleOverLine.textContent;
         } else if (unit.player) {
             currentHeading.textContent = `${unit.name}'s turn`;
         } else {
@@ -809,7 +844,8 @@
         }
         forecastBox.hidden = !forecast;
         if (forecast) {
-            forecastLines.replaceChildren(...describeForecast(forecast).map(([text, kind, caption]) => {
+            const lines = describeForecast(forecast);
+            forecastLines.replaceChildren(...lines.map(([text, kind, caption]) => {
                 const item = document.createElement('li');
                 if (caption) {
                     const head = document.createElement('span');
@@ -978,7 +1014,6 @@
             return;
         }
         performance.mark('vellumgard-first-picture');
-        started = true;
         loadSettings();
         panels.classList.remove('waiting');
         refresh();
