@@ -222,7 +222,7 @@
         running = true;
         skipping = false;
         if (entry === 'vg_left_press') {
-            commandStart = readJson('vg_battle');
+            commandStart = battle;  // the last refresh: nothing changes between commands
         }
         canvas.setAttribute('aria-busy', 'true');
         let done;
@@ -238,16 +238,19 @@
         }, error => showProblem('Vellumgard stopped with an error: ' + describe(error)));
     }
 
-    // The board pixel under a point of the viewport, or null where the board is not shown.
+    // The board pixel under a point of the viewport, or null where the board is not shown. The
+    // board's place on the page is fitBoard's to change, which keeps it: asking the browser for it
+    // at every press or pointer move would lay out the panels again first.
     function boardPixelAt(clientX, clientY) {
-        const rect = canvas.getBoundingClientRect();
-        if (rect.width <= 0 || rect.height <= 0) {
+        const { left, top, side } = boardPlace;
+        if (side <= 0) {
             return null;
         }
-        const toPixel = (offset, size) =>
-            Math.min(boardPixels - 1, Math.max(0, Math.floor(offset * boardPixels / size)));
-        return [toPixel(clientX - rect.left, rect.width), toPixel(clientY - rect.top, rect.height)];
+        const toPixel = offset =>
+            Math.min(boardPixels - 1, Math.max(0, Math.floor(offset * boardPixels / side)));
+        return [toPixel(clientX + window.scrollX - left), toPixel(clientY + window.scrollY - top)];
     }
+    let boardPlace = { left: 0, top: 0, side: 0 };  // the canvas on the page, in CSS pixels
 
     // A press at a point of the viewport, as a press on the board pixel under it. While the
     // computer's turns are being paced, a press only plays the rest of them at once.
@@ -702,58 +705,61 @@
     }
 
     // Each living unit's hit points, and a computer-side unit's number, small and legible at every
-    // size. Where the forecast changes a unit's hit points, its label shows the outcome. Setting a
-    // font and measuring text are the dear parts: one font for each kind of label, and each text
-    // measured once.
+    // size. Where the forecast changes a unit's hit points, its label shows the outcome.
     function drawLabels(g) {
-        const c = layerContext;
         const font = Math.round(Math.max(8.5 * layerRatio, g.side / squares * 0.2));
         const tagFont = Math.round(font * 0.85);
-        const face = '"DejaVu Sans", "Segoe UI", Tahoma, sans-serif';
-        c.textBaseline = 'middle';
-        c.textAlign = 'center';
-        const pill = (text, x, y, fill, ink, alignLeft, size) => {
-            const key = `${size} ${text}`;
-            let width = labelWidths.get(key);
-            if (width === undefined) {
-                width = Math.ceil(c.measureText(text).width) + 2 * Math.round(size * 0.25);
-                labelWidths.set(key, width);
-            }
-            const height = Math.round(size * 1.2);
-            const left = alignLeft ? x : Math.round(x - width / 2);
-            c.fillStyle = fill;
-            c.fillRect(left, y, width, height);
-            c.fillStyle = ink;
-            c.fillText(text, left + width / 2, y + height / 2 + 0.5);
-        };
-        const living = battle.units.filter(u => u.alive);
         const hpAfter = new Map((forecast?.units ?? []).map(u => [u.id, u.hp]));
-        const height = Math.round(font * 1.2);
-        c.font = `bold ${font}px ${face}`;
-        for (const u of living) {
+        for (const u of battle.units) {
+            if (!u.alive) {
+                continue;
+            }
             const b = g.box(u.x, u.y);
             const fill = u.player ? colours.playerLabel : colours.computerLabel;
             const after = hpAfter.get(u.id);
             const changes = after !== undefined && after !== u.hp;
-            const ink = changes ? colours.changed : '#fff';
-            pill(changes ? `${u.hp}\u2192${after}` : String(u.hp), b.left + b.width / 2,
-                 b.top + b.height - height - 1, fill, ink, false, font);
-        }
-        c.font = `bold ${tagFont}px ${face}`;
-        for (const u of living) {
+            const hp = label(changes ? `${u.hp}\u2192${after}` : String(u.hp), font, fill,
+                             changes ? colours.changed : '#fff');
+            layerContext.drawImage(hp, Math.round(b.left + (b.width - hp.width) / 2),
+                                   b.top + b.height - hp.height - 1);
             const number = !u.player && /#(\d+)$/.exec(u.name);
             if (number) {
-                const b = g.box(u.x, u.y);
-                pill('#' + number[1], b.left + 1, b.top + 1, colours.computerLabel, '#fff', true,
-                     tagFont);
+                layerContext.drawImage(label('#' + number[1], tagFont, fill, '#fff'),
+                                       b.left + 1, b.top + 1);
             }
         }
     }
-    const labelWidths = new Map();  // label widths by font size and text
+
+    // A label's picture, drawn once and kept: setting a font and drawing text cost far more than
+    // copying the few pixels they make. The hit points a battle shows are few enough to keep all.
+    function label(text, size, fill, ink) {
+        const key = `${size} ${fill} ${ink} ${text}`;
+        let picture = labels.get(key);
+        if (!picture) {
+            picture = document.createElement('canvas');
+            const c = picture.getContext('2d');
+            const font = `bold ${size}px "DejaVu Sans", "Segoe UI", Tahoma, sans-serif`;
+            c.font = font;
+            picture.width = Math.ceil(c.measureText(text).width) + 2 * Math.round(size * 0.25);
+            picture.height = Math.round(size * 1.2);
+            c.fillStyle = fill;
+            c.fillRect(0, 0, picture.width, picture.height);
+            c.font = font;  // sizing the canvas set its context back to the defaults
+            c.textAlign = 'center';
+            c.textBaseline = 'middle';
+            c.fillStyle = ink;
+            c.fillText(text, picture.width / 2, picture.height / 2 + 0.5);
+            labels.set(key, picture);
+        }
+        return picture;
+    }
+    const labels = new Map();  // label pictures by size, colours and text
 
     // --- The panels --------------------------------------------------------------------------
 
     // A unit's figures as the information box has them, Movement as moves in whole squares.
+    // The figures are made once for each list and then only rewritten: the panels change with
+    // every press, and making elements costs more than setting their text.
     function fillFigures(list, unit) {
         const figures = [
             ['hp', 'HP', unit.hp], ['attack', 'Attack', unit.attack],
@@ -761,17 +767,24 @@
             ['charge', 'Charge', unit.charge],
             ['skill', 'Skill', unit.skill + (unit.gives ? ', gives health' : '')],
         ];
-        list.replaceChildren(...figures.map(([key, label, value]) => {
-            const item = document.createElement('div');
-            item.className = key === 'skill' ? 'figure wide' : 'figure';
-            const term = document.createElement('dt');
-            term.textContent = label;
-            const detail = document.createElement('dd');
-            detail.dataset.figure = key;
-            detail.textContent = value;
-            item.append(term, detail);
-            return item;
-        }));
+        if (list.childElementCount !== figures.length) {
+            list.replaceChildren(...figures.map(([key, label]) => {
+                const item = document.createElement('div');
+                item.className = key === 'skill' ? 'figure wide' : 'figure';
+                const term = document.createElement('dt');
+                term.textContent = label;
+                const detail = document.createElement('dd');
+                detail.dataset.figure = key;
+                item.append(term, detail);
+                return item;
+            }));
+        }
+        figures.forEach(([, , value], i) => {
+            const detail = list.children[i].lastElementChild;
+            if (detail.textContent !== String(value)) {
+                detail.textContent = value;
+            }
+        });
     }
 
     function showCurrent() {
@@ -800,25 +813,37 @@
         }
     }
 
+    // One entry for each place in the queue, made once; as the queue turns, the entries are
+    // rewritten in place, which costs less than moving them.
     function showOrder() {
-        turnOrder.replaceChildren(...battle.queue.map((id, place) => {
-            const unit = unitById(id);
+        const queue = String(battle.queue);
+        if (queue === shownQueue) {
+            return;
+        }
+        shownQueue = queue;
+        while (turnOrder.childElementCount < battle.queue.length) {
             const item = document.createElement('li');
-            item.className = unit.player ? 'player' : 'computer';
-            if (place === 0) {
-                item.classList.add('now');
-            }
             const mark = document.createElement('span');
             mark.className = 'mark';
             mark.setAttribute('aria-hidden', 'true');
-            mark.textContent = unit.player ? '\u25b2' : '\u25bc';
             const side = document.createElement('span');
             side.className = 'side';
-            side.textContent = unit.player ? ' (yours)' : ' (computer)';
-            item.append(mark, unit.name, side);
-            return item;
-        }));
+            item.append(mark, '', side);
+            turnOrder.append(item);
+        }
+        while (turnOrder.childElementCount > battle.queue.length) {
+            turnOrder.lastElementChild.remove();
+        }
+        battle.queue.forEach((id, place) => {
+            const unit = unitById(id);
+            const item = turnOrder.children[place];
+            item.className = (unit.player ? 'player' : 'computer') + (place === 0 ? ' now' : '');
+            item.firstChild.textContent = unit.player ? '\u25b2' : '\u25bc';
+            item.childNodes[1].textContent = unit.name;
+            item.lastChild.textContent = unit.player ? ' (yours)' : ' (computer)';
+        });
     }
+    let shownQueue = '';
 
     function showSquare() {
         squareHint.hidden = Boolean(hovered);
@@ -973,12 +998,16 @@
         const rect = canvas.getBoundingClientRect();
         // Down and to the right, never over the menu bar.
         const offWhole = v => (Math.ceil(v * ratio - 0.01) - v * ratio) / ratio;
-        play.style.left = offWhole(rect.left + window.scrollX) + 'px';
-        play.style.top = offWhole(rect.top + window.scrollY) + 'px';
+        const left = rect.left + window.scrollX;
+        const top = rect.top + window.scrollY;
+        play.style.left = offWhole(left) + 'px';
+        play.style.top = offWhole(top) + 'px';
+        boardPlace = { left: left + offWhole(left), top: top + offWhole(top), side: rect.width };
         drawLayer();
     }
     window.addEventListener('resize', fitBoard);
     fitBoard();
+    document.fonts?.ready.then(fitBoard);  // in case a font arriving late moved anything
 
     // --- Start ---------------------------------------------------------------------------------
 

@@ -9,7 +9,8 @@
 //                   fresh browser context (a first visit: no cache); startGamePanels the same to
 //                   the mark the page sets once its layer and panels show that first picture too
 //   press*          a press to its first answer on screen, over the presses of the won battle
-//                   with the computer's turns unpaced: from performance.now() just before a
+//                   (played five times, each in a page of its own; once for `loads` 1) with the
+//                   computer's turns unpaced: from performance.now() just before a
 //                   mousedown is dispatched on the canvas to just after the putImageData of the
 //                   press's first picture has returned, or the dialog it opens has been shown where
 //                   a dialog comes first (then the harness answers it at once); pressSettled* to
@@ -105,8 +106,12 @@ try {
     print('startRatio', (median(game) / median(plain)).toFixed(2));
     print('startPanelsRatio', (median(gamePanels) / median(plain)).toFixed(2));
 
-    // --- A press to its picture ----------------------------------------------------------------
-    {
+    // --- A press to its picture, and the forecast as the pointer moves -------------------------
+    // The won battle played `battles` times, each in a page of its own, for medians that a busy
+    // machine moves less.
+    const battles = loads > 1 ? 5 : 1;
+    const timings = { results: [], forecasts: [], hovers: [], isolated: true };
+    for (let round = 0; round < battles; ++round) {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
         await page.setViewport({ width: 1000, height: 860 });
@@ -127,7 +132,7 @@ try {
         await page.evaluate(() => window.vellumgard.ready);
         await page.evaluate(() => window.vellumgard.setPacing(0));
         const presses = readScript('win.script').filter(c => c.kind === 'left');
-        const timings = await page.evaluate(async presses => {
+        const one = await page.evaluate(async presses => {
             const canvas = document.getElementById('board');
             const dialog = document.getElementById('notice');
             const over = document.getElementById('battle-over');
@@ -190,11 +195,19 @@ try {
             }
             return { results, forecasts, hovers, isolated: crossOriginIsolated };
         }, presses);
+        timings.results.push(...one.results);
+        timings.forecasts.push(...one.forecasts);
+        timings.hovers.push(...one.hovers);
+        timings.isolated &&= one.isolated;
+        await context.close();
+    }
+    {
         if (!timings.isolated) {
             throw new Error('the page is not cross-origin isolated: its clock is coarse');
         }
         const all = timings.results.map(r => r.ms);
         const pictures = timings.results.filter(r => r.kind === 'picture').map(r => r.ms);
+        print('battles', battles);
         print('presses', all.length);
         print('pressesPictureFirst', pictures.length);
         print('pressMedian_ms', median(all).toFixed(3));
@@ -207,7 +220,6 @@ try {
         print('forecastMedian_ms', median(timings.forecasts).toFixed(4));
         print('forecastMax_ms', Math.max(...timings.forecasts).toFixed(3));
         print('hoverMedian_ms', median(timings.hovers).toFixed(4));
-        await context.close();
     }
 } finally {
     await browser.close();
