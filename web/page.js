@@ -251,6 +251,7 @@
         return [toPixel(clientX + window.scrollX - left), toPixel(clientY + window.scrollY - top)];
     }
     let boardPlace = { left: 0, top: 0, side: 0 };  // the canvas on the page, in CSS pixels
+    let fittedWidth = 0;  // the page's width when fitBoard last ran
 
     // A press at a point of the viewport, as a press on the board pixel under it. While the
     // computer's turns are being paced, a press only plays the rest of them at once.
@@ -968,11 +969,11 @@
     }
 
     // Beside the board where that gives it at least the size it would have with the panels below,
-    // else below it; and the board's corner on a whole device pixel, so that every board pixel
-    // can be pressed.
+    // else below it; then the board's corner on a whole device pixel (placeBoard).
     function fitBoard() {
         const ratio = window.devicePixelRatio || 1;
         const width = document.documentElement.clientWidth;
+        fittedWidth = width;
         const height = window.innerHeight - menubar.offsetHeight;
         const beside = boardSide(Math.min(width - panelMin - 3 * gap, height), ratio);
         const below = boardSide(Math.min(width, height - panelBelowMin), ratio);
@@ -993,10 +994,20 @@
             layer.height = device;
         }
         layerRatio = ratio;
+        if (battle) {
+            placeBoard();
+        }
+    }
+
+    // Moves the board and its panels by less than a device pixel, down and to the right, so that
+    // the board's corner sits on one and every board pixel can be pressed; keeps the board's place
+    // for the presses and redraws the layer. It lays the page out, which the first picture need
+    // not wait for: the page places the board once that picture is on the canvas.
+    function placeBoard() {
+        const ratio = window.devicePixelRatio || 1;
         play.style.left = '0px';
         play.style.top = '0px';
         const rect = canvas.getBoundingClientRect();
-        // Down and to the right, never over the menu bar.
         const offWhole = v => (Math.ceil(v * ratio - 0.01) - v * ratio) / ratio;
         const left = rect.left + window.scrollX;
         const top = rect.top + window.scrollY;
@@ -1007,7 +1018,22 @@
     }
     window.addEventListener('resize', fitBoard);
     fitBoard();
-    document.fonts?.ready.then(fitBoard);  // in case a font arriving late moved anything
+
+    // The layer and the panels, once the first picture is on the canvas.
+    function showPanels() {
+        loadSettings();
+        panels.classList.remove('waiting');
+        placeBoard();
+        refresh();
+        document.fonts?.ready.then(fitBoard);  // in case a font arriving late moved anything
+        // A scroll bar coming or going (the panels below the board make the page scroll) narrows
+        // or widens the page without a resize of the window.
+        new ResizeObserver(() => {
+            if (document.documentElement.clientWidth !== fittedWidth) {
+                fitBoard();
+            }
+        }).observe(document.body);
+    }
 
     // --- Start ---------------------------------------------------------------------------------
 
@@ -1043,14 +1069,13 @@
             return;
         }
         performance.mark('vellumgard-first-picture');
-        loadSettings();
-        panels.classList.remove('waiting');
-        refresh();
-        performance.mark('vellumgard-first-panels');
-        settleReady.resolve();
-        // The images the first picture did not need, decoded once it is on the screen. A direct
-        // call, as for state(): a press may be waiting on a dialog by then.
+        // Once the first picture is on the screen: the layer and the panels, whose first layout
+        // need not hold the picture back, and then the images it did not need, decoded by a direct
+        // call, as for state() (a press may be waiting on a dialog by then).
         requestAnimationFrame(() => setTimeout(() => {
+            showPanels();
+            performance.mark('vellumgard-first-panels');
+            settleReady.resolve();
             const problem = module.UTF8ToString(module._vg_decode_rest());
             if (problem) {
                 pageSide.cannotDraw(problem);
