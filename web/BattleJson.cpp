@@ -7,7 +7,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
 namespace vg::web {
@@ -90,20 +89,29 @@ private:
         }
         first = false;
     }
+    // Copies the runs between the characters JSON escapes in one go each: names and notices
+    // have none, and the text of every unit is written at every refresh of the page.
     void quote(std::string_view string) {
         text.push_back('"');
-        for (const char c : string) {
-            if (c == '"' || c == '\\') {
-                text.push_back('\\');
-                text.push_back(c);
-            } else if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                text.append(escaped);
-            } else {
-                text.push_back(c);
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < string.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(string[i]);
+            if (c != '"' && c != '\\' && c >= 0x20) {
+                continue;
             }
+            text.append(string.substr(from, i - from));
+            if (c < 0x20) {
+                static constexpr char hex[] = "0123456789abcdef";
+                text.append("\\u00");
+                text.push_back(hex[c >> 4]);
+                text.push_back(hex[c & 0xf]);
+            } else {
+                text.push_back('\\');
+                text.push_back(static_cast<char>(c));
+            }
+            from = i + 1;
         }
+        text.append(string.substr(from));
         text.push_back('"');
     }
 
