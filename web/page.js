@@ -248,9 +248,15 @@
         }
         const toPixel = offset =>
             Math.min(boardPixels - 1, Math.max(0, Math.floor(offset * boardPixels / side)));
-        return [toPixel(clientX + window.scrollX - left), toPixel(clientY + window.scrollY - top)];
+        return [toPixel(clientX + scrolled.x - left), toPixel(clientY + scrolled.y - top)];
     }
     let boardPlace = { left: 0, top: 0, side: 0 };  // the canvas on the page, in CSS pixels
+    // How far the page is scrolled, kept as it scrolls: asking for it lays the page out as well.
+    const scrolled = { x: 0, y: 0 };
+    window.addEventListener('scroll', () => {
+        scrolled.x = window.scrollX;
+        scrolled.y = window.scrollY;
+    }, { passive: true });
     let fittedWidth = 0;  // the page's width when fitBoard last ran
 
     // A press at a point of the viewport, as a press on the board pixel under it. While the
@@ -1009,8 +1015,10 @@
         play.style.top = '0px';
         const rect = canvas.getBoundingClientRect();
         const offWhole = v => (Math.ceil(v * ratio - 0.01) - v * ratio) / ratio;
-        const left = rect.left + window.scrollX;
-        const top = rect.top + window.scrollY;
+        scrolled.x = window.scrollX;
+        scrolled.y = window.scrollY;
+        const left = rect.left + scrolled.x;
+        const top = rect.top + scrolled.y;
         play.style.left = offWhole(left) + 'px';
         play.style.top = offWhole(top) + 'px';
         boardPlace = { left: left + offWhole(left), top: top + offWhole(top), side: rect.width };
