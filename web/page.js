@@ -525,7 +525,12 @@
     function pointAt(clientX, clientY) {
         const pixel = clientX === null ? null : boardPixelAt(clientX, clientY);
         const squarePixels = boardPixels / squares;
-        const square = pixel && pixel.map(v => Math.floor(v / squarePixels));
+        restOn(pixel && pixel.map(v => Math.floor(v / squarePixels)));
+    }
+
+    // The square [column, row] that the square's panel, the forecast and the layer's outline are
+    // about, or null: wherever the pointer, a finger or anything else that points rests.
+    function restOn(square) {
         if (String(square) === String(hovered)) {
             return;
         }

@@ -82,6 +82,16 @@ describe('the fit', () => {
         });
     }
 
+    test('on a page scrolled down, a press lands on the square under the pointer', async () => {
+        const page = await startBattle(browser, site.url, { width: 390, height: 600, scale: 2 });
+        await page.evaluate(() => window.scrollTo(0, 120));
+        await page.waitForFunction(() => window.scrollY === 120);
+        await playPress(page, { kind: 'right', x: 30, y: 630 });  // Brannoc
+        const notice = (await events(page)).find(e => e.kind === 'notice');
+        assert.match(notice?.text ?? '', /^Player Name: Brannoc,/);
+        await page.close();
+    });
+
     test('follows the window as it changes size', async () => {
         const page = await startBattle(browser, site.url, { width: 1000, height: 860 });
         await page.setViewport({ width: 500, height: 900 });
