@@ -159,7 +159,7 @@ web_benchmarks() {
     node web/bench/bench.mjs 20 >"$out/web.tsv"
 
     local files raw gzip startGame startPlain startRatio presses pictureFirst press pressPicture
-    local startPanels settledPresses settled forecasts forecast hover
+    local startPanels settledPresses settled forecasts forecast hover battles
     files=$(figure web.tsv firstVisitFiles)
     raw=$(figure web.tsv firstVisitRaw_KB)
     gzip=$(figure web.tsv firstVisitGzip_KB)
@@ -171,6 +171,7 @@ web_benchmarks() {
     press=$(figure web.tsv pressMedian_ms)
     pressPicture=$(figure web.tsv pressPictureFirstMedian_ms)
     startPanels=$(figure web.tsv startGamePanels_ms)
+    battles=$(figure web.tsv battles)
     settledPresses=$(figure web.tsv pressesSettled)
     settled=$(figure web.tsv pressSettledMedian_ms)
     forecasts=$(figure web.tsv forecasts)
@@ -186,7 +187,7 @@ web_benchmarks() {
         "$(holds "$startRatio" '<=' 2)"
     row "web: navigation to the first picture with its layer and panels" \
         "$(fmt "$startPanels" '%.1f ms')"
-    row "web: press to its picture, median over the won battle's $presses presses" \
+    row "web: press to its picture, median over $presses presses ($battles won battles)" \
         "$(fmt "$press" '%.2f ms')" "< 2 ms" "$(holds "$press" '<' 2)"
     row "web: the same over the $pictureFirst presses whose picture comes before any dialog" \
         "$(fmt "$pressPicture" '%.2f ms')"
