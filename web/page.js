@@ -1,5 +1,6 @@
 // The page around the battle: loads the module, hands it presses and the Exit command, shows its
-// pictures and dialogs, and exposes window.vellumgard for tests and automation.
+// pictures and dialogs, and exposes window.vellumgard for tests and automation. record.js, loaded
+// after it, keeps the battle's record through the hooks of window.vgPageHooks (below).
 'use strict';
 
 (() => {
@@ -42,7 +43,7 @@
     const ready = new Promise((resolve, reject) => { settleReady = { resolve, reject }; });
     ready.catch(() => {});  // a failure is shown on the page; nobody need be listening
 
-    window.vellumgard = Object.freeze({
+    window.vellumgard = {
         ready,
         // The battle's state dump, as vellumgard-sim prints it for `state`. The export is called
         // directly, not through ccall: ccall, called while another command waits on a dialog,
@@ -83,7 +84,10 @@
             }
             setSetting('computerTurns', where);
         },
-    });
+    };
+    // Frozen once every script of the page has run and added its members (vgPageHooks.expose).
+    document.addEventListener('DOMContentLoaded', () => Object.freeze(window.vellumgard),
+                              { once: true });
 
     function showProblem(sentence) {
         ended = true;
@@ -196,6 +200,7 @@
             battleOver.hidden = false;
             newBattle.focus();
             refresh();
+            tell('end');
         },
     };
 
@@ -223,6 +228,7 @@
         }
         running = true;
         skipping = false;
+        tell('commandStart');
         if (entry === 'vg_left_press') {
             commandStart = battle;  // the last refresh: nothing changes between commands
         }
@@ -237,6 +243,7 @@
             running = false;
             refresh();
             canvas.removeAttribute('aria-busy');
+            tell('commandEnd');
         }, error => showProblem('Vellumgard stopped with an error: ' + describe(error)));
     }
 
@@ -1050,6 +1057,44 @@
         }).observe(document.body);
     }
 
+    // --- What the page's other scripts build on ------------------------------------------------
+    //
+    // record.js adds its members to window.vellumgard, and is told of the battle's moments: the
+    // module there, before the first picture ('start', with the module); the layer and the
+    // panels shown ('panels'); each command's start and end ('commandStart', 'commandEnd'); and
+    // the end of the battle ('end').
+    const listeners = { start: [], panels: [], commandStart: [], commandEnd: [], end: [] };
+    function tell(moment, ...args) {
+        for (const listener of listeners[moment]) {
+            listener(...args);
+        }
+    }
+    window.vgPageHooks = Object.freeze({
+        expose(members) {
+            Object.assign(window.vellumgard, members);
+        },
+        on(moment, listener) {
+            listeners[moment].push(listener);
+        },
+        // Whether a command may start now: the battle begun and not over, none under way (and so
+        // no dialog open).
+        idle: () => Boolean(module) && !running && !ended && problem.hidden,
+        showBattle,
+    });
+
+    // The battle played again from its record (resumed, taken back, a replay's step), its picture
+    // already on the canvas: the log as that battle filled it, and no trail of an earlier press.
+    function showBattle(log) {
+        battleLog.length = 0;
+        logList.replaceChildren();
+        logPinned = true;
+        for (const [caption, text, computer] of log) {
+            addToLog(caption, text, computer);
+        }
+        commandStart = null;
+        refresh();
+    }
+
     // --- Offline -------------------------------------------------------------------------------
 
     // The service worker keeps the site's files for the visits after this one (service-worker.js).
@@ -1100,6 +1145,7 @@
 
     createVellumgard({ vgPage: pageSide, instantiateWasm: instantiate }).then(instance => {
         module = instance;
+        tell('start', module);
         module.ccall('vg_start', null, [], []);
         if (!problem.hidden) {
             return;
@@ -1111,6 +1157,7 @@
         // then).
         requestAnimationFrame(() => setTimeout(() => {
             showPanels();
+            tell('panels');
             performance.mark('vellumgard-first-panels');
             settleReady.resolve();
             keepForOffline();

@@ -154,9 +154,14 @@ function installRecorder() {
     };
 }
 
-// A page of the site with the recorder, collecting console errors and uncaught exceptions.
+// The page keeps the player's battle here, to resume it at the next visit (record.js).
+export const keptBattleKey = 'vellumgard.battle';
+
+// A page of the site with the recorder, collecting console errors and uncaught exceptions. The
+// page begins a new battle, whatever an earlier page of the same browser left in its storage,
+// unless `resume` asks for the battle kept there; a reload of it resumes.
 export async function openPage(browser, url, { width = 1000, height = 860, scale = 1,
-                                                touch = false, before } = {}) {
+                                                touch = false, before, resume = false } = {}) {
     const page = await browser.newPage();
     await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
     page.errors = [];
@@ -171,7 +176,17 @@ export async function openPage(browser, url, { width = 1000, height = 860, scale
     if (before) {
         await page.evaluateOnNewDocument(before);
     }
+    const forget = resume ? null : await page.evaluateOnNewDocument(key => {
+        try {
+            localStorage.removeItem(key);
+        } catch {
+            // A page without storage keeps nothing to forget.
+        }
+    }, keptBattleKey);
     await page.goto(url, { waitUntil: 'load' });
+    if (forget) {
+        await page.removeScriptToEvaluateOnNewDocument(forget.identifier);
+    }
     return page;
 }
 
