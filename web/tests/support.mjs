@@ -305,11 +305,31 @@ export const readExpected = name =>
 
 export const simAvailable = () => existsSync(simPath);
 
-// The sim's output for `commands`.
+const scriptOf = commands => commands.map(c =>
+    c.kind === 'state' || c.kind === 'exit' ? c.kind : `${c.kind} ${c.x} ${c.y}`).join('\n') + '\n';
+
+// The sim's output for `commands` ({ kind: 'left' | 'right', x, y }, { kind: 'exit' } or
+// { kind: 'state' }).
 export function runSim(commands) {
-    const script = commands.map(c => c.kind === 'state' ? 'state' : `${c.kind} ${c.x} ${c.y}`)
-        .join('\n') + '\n';
-    return execFileSync(simPath, [], { input: script, encoding: 'utf8' });
+    return execFileSync(simPath, [], { input: scriptOf(commands), encoding: 'utf8' });
+}
+
+// The record's text that `vellumgard-sim --record` writes for `commands`.
+export function simRecord(commands) {
+    const output = execFileSync(simPath, ['--record'], { input: scriptOf(commands), encoding: 'utf8' });
+    const last = output.trimEnd().split('\n').at(-1).split('\t');
+    if (last[0] !== 'record') {
+        throw new Error(`vellumgard-sim --record ended with ${JSON.stringify(last)}`);
+    }
+    return last[1];
+}
+
+// What `vellumgard-sim --replay TEXT` answers: the state dump, or the reason it gives for a record
+// it does not read.
+export function simReplay(text) {
+    const run = spawnSync(simPath, ['--replay', text], { encoding: 'utf8' });
+    const reason = /^vellumgard-sim: record: (.*)\n$/.exec(run.stderr)?.[1] ?? null;
+    return { status: run.status, dump: run.stdout, reason };
 }
 
 // The state dumps in the sim's output, in order.
