@@ -1143,7 +1143,17 @@
         return {};
     }
 
-    createVellumgard({ vgPage: pageSide, instantiateWasm: instantiate }).then(instance => {
+    // The battle begins once every script of the page has run: record.js, which may arrive after
+    // the module is ready, has its say first. The deferred scripts run before DOMContentLoaded
+    // (while readyState is already 'interactive').
+    const scriptsRun = new Promise(resolve => {
+        document.addEventListener('DOMContentLoaded', resolve, { once: true });
+        if (document.readyState === 'complete') {
+            resolve();
+        }
+    });
+    Promise.all([createVellumgard({ vgPage: pageSide, instantiateWasm: instantiate }),
+                 scriptsRun]).then(([instance]) => {
         module = instance;
         tell('start', module);
         module.ccall('vg_start', null, [], []);
