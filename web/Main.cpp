@@ -127,16 +127,16 @@ EMSCRIPTEN_KEEPALIVE const char* vg_resume(const char* text) {
     if (view || setUp) {
         return answer(vg::web::errorJson("The battle has begun already."));
     }
-    vg::RecordReading reading = vg::readRecord(text);
-    if (!reading.ok()) {
-        return answer(vg::web::errorJson(reading.error));
+    vg::web::ReplayView log(state);
+    vg::RecordReading reading = vg::readRecord(text, state, log);
+    if (!reading.ok() || reading.ended) {
+        state = vg::BattleState{};
+        return answer(reading.ok() ? "{\"ended\":true}" : vg::web::errorJson(reading.error));
     }
-    if (reading.ended) {
-        return answer("{\"ended\":true}");
-    }
+    setUp = true;
     record = std::move(reading.commands);
     lastChange = vg::lastChange(record);
-    return answer(playAgain(record).json);
+    return answer(vg::web::replayedJson(log.notices, log.notices.size(), nullptr, false));
 }
 
 // Before vg_start: shows the battle of `text`, a shared record, as a replay from its set-up, in

@@ -1079,18 +1079,24 @@
         // Whether a command may start now: the battle begun and not over, none under way (and so
         // no dialog open).
         idle: () => Boolean(module) && !running && !ended && problem.hidden,
+        showLog,
         showBattle,
     });
 
-    // The battle played again from its record (resumed, taken back, a replay's step), its picture
-    // already on the canvas: the log as that battle filled it, and no trail of an earlier press.
-    function showBattle(log) {
+    // The log as a battle played again from its record filled it: [[caption, text, computer], …].
+    function showLog(log) {
         battleLog.length = 0;
         logList.replaceChildren();
         logPinned = true;
         for (const [caption, text, computer] of log) {
             addToLog(caption, text, computer);
         }
+    }
+
+    // The battle played again from its record (taken back, a replay's step), its picture already
+    // on the canvas: its log, no trail of an earlier press, and the layer and the panels.
+    function showBattle(log) {
+        showLog(log);
         commandStart = null;
         refresh();
     }

@@ -183,7 +183,7 @@
     hooks.on('panels', () => {
         if (resumedLog) {
             const start = performance.now();
-            hooks.showBattle(resumedLog);
+            hooks.showLog(resumedLog);  // the panels show the resumed battle already
             performance.measure('vellumgard-resume-log', { start, end: performance.now() });
             resumedLog = null;
         }
