@@ -21,7 +21,6 @@
     const shareButton = document.getElementById('share');
     const shareBox = document.getElementById('share-box');
     const shareLine = document.getElementById('share-line');
-    const shareLink = document.getElementById('share-link');
     const replayBox = document.getElementById('replay');
     const replayPlace = document.getElementById('replay-place');
     const replayNotices = document.getElementById('replay-notices');
@@ -279,6 +278,7 @@
     shareButton.addEventListener('click', () => {
         const link = new URL('index.html', location.href);
         link.hash = 'record=' + recordText();
+        const shareLink = linkField();
         shareLink.value = link.href;
         shareLine.textContent = 'Copying the link\u2026';
         shareBox.hidden = false;
@@ -293,7 +293,23 @@
             shareLink.select();
         });
     });
-    shareLink.addEventListener('focus', () => shareLink.select());
+
+    // The field that shows the link, made at the first Share: a text field on the page as it
+    // loads costs its first picture a few milliseconds.
+    function linkField() {
+        let field = document.getElementById('share-link');
+        if (!field) {
+            field = document.createElement('input');
+            field.type = 'text';
+            field.id = 'share-link';
+            field.readOnly = true;
+            field.spellcheck = false;
+            field.setAttribute('aria-label', 'The link to this battle');
+            field.addEventListener('focus', () => field.select());
+            shareBox.append(field);
+        }
+        return field;
+    }
 
     // --- The replay ----------------------------------------------------------------------------
 
