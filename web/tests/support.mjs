@@ -1,7 +1,7 @@
 // What the browser tests, the benchmarks and the screenshot share: the site served from a tiny
-// static server, headless Chromium, the board pressed with the real mouse, the page's pictures
-// and dialogs recorded in order, and the project's own files (battle scripts, their expected
-// output, the sim, the compositor's picture).
+// static server, a headless browser (Chromium or Firefox), the board pressed with the real mouse,
+// the page's pictures and dialogs recorded in order, and the project's own files (battle scripts,
+// their expected output, the sim, the compositor's picture).
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import http from 'node:http';
@@ -77,22 +77,35 @@ export async function serveSite({ root = siteDir, missing = [], extra = {}, head
     };
 }
 
-export function findChromium() {
-    if (process.env.VG_CHROMIUM) {
-        return process.env.VG_CHROMIUM;
+// The browser engine the tests, the benchmarks and the tools drive: Chromium, or Firefox where
+// VG_BROWSER is `firefox`. Everything else here is the same for both.
+export const engine = process.env.VG_BROWSER || 'chromium';
+if (!['chromium', 'firefox'].includes(engine)) {
+    throw new Error(`VG_BROWSER is '${engine}': it names chromium or firefox`);
+}
+export const isFirefox = engine === 'firefox';
+
+// The engine's executable: the setting's (VG_CHROMIUM, VG_FIREFOX), or the first of its usual
+// names on PATH.
+function findExecutable(setting, names, install) {
+    if (process.env[setting]) {
+        return process.env[setting];
     }
-    for (const name of ['chromium', 'chromium-browser']) {
-        const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    for (const name of names) {
+        const found = spawnSync('sh', ['-c', 'command -v "$1"', 'sh', name], { encoding: 'utf8' });
         if (found.status === 0 && found.stdout.trim()) {
             return found.stdout.trim();
         }
     }
-    throw new Error('no chromium on PATH (install Debian\'s chromium or set VG_CHROMIUM)');
+    throw new Error(`no ${names.join(' or ')} on PATH (install ${install} or set ${setting})`);
 }
 
-// Headless Chromium with a profile of its own, removed again by close().
-export async function launchBrowser() {
-    const profile = mkdtempSync(path.join(os.tmpdir(), 'vellumgard-chromium-'));
+export const findChromium = () =>
+    findExecutable('VG_CHROMIUM', ['chromium', 'chromium-browser'], 'Debian\'s chromium');
+export const findFirefox = () =>
+    findExecutable('VG_FIREFOX', ['firefox-esr', 'firefox'], 'Debian\'s firefox-esr');
+
+function chromiumOptions(profile) {
     const args = [
         '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
         '--disable-component-update', '--disable-sync', '--hide-scrollbars',
@@ -101,9 +114,34 @@ export async function launchBrowser() {
     if (process.getuid?.() === 0) {
         args.push('--no-sandbox');  // Chromium's sandbox refuses to run as root
     }
-    const browser = await puppeteer.launch({
-        executablePath: findChromium(), headless: true, args, defaultViewport: null,
-    });
+    return { browser: 'chrome', executablePath: findChromium(), args };
+}
+
+// puppeteer-core writes the preferences WebDriver BiDi needs into the profile. Ours are Chromium's
+// --disable-background-networking in Firefox's terms: no probes of whether the network is there,
+// and no connection to a push service.
+function firefoxOptions(profile) {
+    return {
+        browser: 'firefox', executablePath: findFirefox(), userDataDir: profile,
+        extraPrefsFirefox: {
+            'network.captive-portal-service.enabled': false,
+            'network.connectivity-service.enabled': false,
+            'dom.push.connection.enabled': false,
+        },
+    };
+}
+
+// The headless engine with a profile of its own, removed again by close().
+export async function launchBrowser() {
+    const profile = mkdtempSync(path.join(os.tmpdir(), `vellumgard-${engine}-`));
+    const options = isFirefox ? firefoxOptions(profile) : chromiumOptions(profile);
+    let browser;
+    try {
+        browser = await puppeteer.launch({ ...options, headless: true, defaultViewport: null });
+    } catch (error) {
+        rmSync(profile, { recursive: true, force: true });
+        throw error;
+    }
     const close = browser.close.bind(browser);
     browser.close = async () => {
         await close();
@@ -112,7 +150,7 @@ export async function launchBrowser() {
     return browser;
 }
 
-// One headless Chromium and one served site for all the tests of a test file, opened before the
+// One headless browser and one served site for all the tests of a test file, opened before the
 // first and closed after the last. Their `browser` and `site` are there from the first test on.
 export function useBrowserAndSite() {
     const session = { browser: null, site: null };
