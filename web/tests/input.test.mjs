@@ -6,7 +6,7 @@ import { describe, test } from 'node:test';
 import {
     answerDialog, boardPoint, canvasPixels, dialogOpen, events, nextDialogOrIdle, openPage,
     playCommand, playPress, pressBoard, readScript, runSim, serveSite, simAvailable, simDumps,
-    simEvents, simPath, startBattle, state, useBrowserAndSite,
+    simEvents, simPath, startBattle, state, useBrowserAndSite, wholePointer,
 } from './support.mjs';
 
 const needsSim = simAvailable() ? {} :
@@ -241,8 +241,12 @@ describe('presses against the sim', needsSim, () => {
                 const r = canvas.getBoundingClientRect();
                 return { right: r.right, bottom: r.bottom };
             });
-            // The middle of the last device pixel before the edge `end`.
+            // The middle of the last device pixel before the edge `end`; where the pointer lands
+            // on whole CSS pixels only, the last whole one before it.
             const lastPixel = end => {
+                if (wholePointer) {
+                    return Math.ceil(end) - 1;
+                }
                 const middle = (Math.ceil(end * viewport.scale) - 0.5) / viewport.scale;
                 return middle < end ? middle : middle - 1 / viewport.scale;
             };

@@ -219,18 +219,53 @@ export async function startBattle(browser, url, options) {
     return page;
 }
 
+// Whether the pointer the tests move lands on whole CSS pixels only. In Firefox it does: puppeteer
+// rounds its WebDriver BiDi positions, and Firefox's events carry whole CSS pixels anyway.
+export const wholePointer = isFirefox;
+
+const squarePixels = 60;  // Board::squarePixels: a press is read by the square it falls on
+
 // The viewport point at the middle of board pixel (x, y), wherever and however large the canvas
-// is shown.
+// is shown, with `exact` true. Where the pointer lands on whole CSS pixels only, the whole point
+// in that board pixel nearest its middle; where the board pixel holds none (the board shown at
+// less than one CSS pixel to the board pixel, or at a fractional scale), the whole point nearest
+// its middle on the same square, with `exact` false.
 export async function boardPoint(page, x, y) {
     const rect = await page.$eval('#board', canvas => {
         const r = canvas.getBoundingClientRect();
         return { left: r.left, top: r.top, width: r.width, height: r.height,
                  pixels: canvas.width };
     });
-    return {
-        x: rect.left + (x + 0.5) * rect.width / rect.pixels,
-        y: rect.top + (y + 0.5) * rect.height / rect.pixels,
+    const middle = (start, size, at) => start + (at + 0.5) * size / rect.pixels;
+    if (!wholePointer) {
+        return { x: middle(rect.left, rect.width, x), y: middle(rect.top, rect.height, y),
+                 exact: true };
+    }
+    // The page's own reading of a position: the board pixel under it.
+    const pixelAt = (start, size, c) => Math.floor((c - start) * rect.pixels / size);
+    const whole = (start, size, at) => {
+        const goal = middle(start, size, at);
+        const square = Math.floor(at / squarePixels);
+        let best = null;
+        const last = Math.ceil(start + size);
+        for (let c = Math.floor(start); c <= last; ++c) {
+            const pixel = pixelAt(start, size, c);
+            if (pixel < 0 || pixel >= rect.pixels || Math.floor(pixel / squarePixels) !== square) {
+                continue;
+            }
+            const rank = [pixel === at ? 0 : 1, Math.abs(c - goal)];
+            if (!best || rank[0] < best.rank[0] ||
+                (rank[0] === best.rank[0] && rank[1] < best.rank[1])) {
+                best = { c, rank, exact: pixel === at };
+            }
+        }
+        if (!best) {
+            throw new Error(`square ${square} of the board holds no whole CSS pixel`);
+        }
+        return best;
     };
+    const [px, py] = [whole(rect.left, rect.width, x), whole(rect.top, rect.height, y)];
+    return { x: px.c, y: py.c, exact: px.exact && py.exact };
 }
 
 // A real mouse press and release at board pixel (x, y); `clickCount` 2 is a double click's
