@@ -118,12 +118,14 @@ function chromiumOptions(profile) {
 }
 
 // puppeteer-core writes the preferences WebDriver BiDi needs into the profile. Ours are Chromium's
-// --disable-background-networking in Firefox's terms: no probes of whether the network is there,
-// and no connection to a push service.
+// flags in Firefox's terms: scroll bars that take no room, as on a phone and as with
+// --hide-scrollbars (the tests measure the page at a phone's sizes); no probes of whether the
+// network is there and no connection to a push service, as with --disable-background-networking.
 function firefoxOptions(profile) {
     return {
         browser: 'firefox', executablePath: findFirefox(), userDataDir: profile,
         extraPrefsFirefox: {
+            'ui.useOverlayScrollbars': 1,
             'network.captive-portal-service.enabled': false,
             'network.connectivity-service.enabled': false,
             'dom.push.connection.enabled': false,
