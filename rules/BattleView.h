@@ -1,6 +1,8 @@
 // The only way the battle rules reach the window system.
 #pragma once
 
+#include <cstdint>
+
 namespace vg {
 
 enum class NoticeStyle {
@@ -29,6 +31,11 @@ public:
     // Asks the main window to close. The rules make no further call on the view afterwards, and
     // the window may already be gone when this returns.
     virtual void close() = 0;
+
+    // Called by the computer's turns just before computer-side unit `unitId` plays its turn, so
+    // that a view may show the battle as it stands first (the browser edition paces the computer's
+    // turns with it). Nothing in the rules depends on it; by default it does nothing.
+    virtual void beforeEnemyTurn(std::int32_t /*unitId*/) {}
 
 protected:
     ~BattleView() = default;

@@ -64,15 +64,20 @@ std::int32_t scaleBy(std::int32_t value, double factor) {
     return static_cast<std::int32_t>(static_cast<double>(value) * factor);
 }
 
-std::int32_t applyTerrain(std::int32_t damage, Terrain terrain) {
+double terrainFactor(Terrain terrain) {
     switch (terrain) {
     case Terrain::Tree:
-        return scaleBy(damage, 0.75);
+        return 0.75;
     case Terrain::Path:
-        return scaleBy(damage, 1.5);
+        return 1.5;
     default:
-        return damage;
+        return 1.0;
     }
+}
+
+std::int32_t applyTerrain(std::int32_t damage, Terrain terrain) {
+    // Every int32_t is exact in a double, so a factor of 1 leaves the damage as it was.
+    return scaleBy(damage, terrainFactor(terrain));
 }
 
 std::int32_t counterDamage(std::int32_t damage, std::int32_t charge) {

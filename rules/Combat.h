@@ -15,7 +15,11 @@ namespace vg {
 // value * factor in double precision, truncated toward zero (-3.75 gives -3).
 std::int32_t scaleBy(std::int32_t value, double factor);
 
-// Damage after the terrain of one square: Tree 0.75, Path 1.5, anything else unchanged.
+// The factor the terrain of a square applies to a blow struck into it or from it: Tree 0.75,
+// Path 1.5, anything else 1 (unchanged).
+double terrainFactor(Terrain terrain);
+
+// Damage after the terrain of one square: scaled by terrainFactor, truncated toward zero.
 std::int32_t applyTerrain(std::int32_t damage, Terrain terrain);
 
 // Counter-attack damage for the defender's charge: 0.5, 0.75, 1, 1.25, 1.5, 1.75, then doubled

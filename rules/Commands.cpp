@@ -21,23 +21,6 @@ void passTurn(BattleState& state) {
     state.currentUnit = endTurn(state);
 }
 
-// The skill the information box names: the first of these flags that is set.
-const char* skillText(const Unit& unit) {
-    if (unit.counterAttack != 0) {
-        return "Counter Attack";
-    }
-    if (unit.statSap != 0) {
-        return "Stat Sap";
-    }
-    if (unit.pushBack != 0) {
-        return "Push Back";
-    }
-    if (unit.regen != 0) {
-        return "Regen/Healing";
-    }
-    return "None";
-}
-
 bool onPlayArea(std::int32_t x, std::int32_t y) {
     return x >= 0 && x < Board::playSize && y >= 0 && y < Board::playSize;
 }
@@ -72,6 +55,22 @@ bool attack(BattleState& state, BattleView& view, Unit& current, Unit& enemy) {
 }
 
 }  // namespace
+
+const char* skillText(const Unit& unit) {
+    if (unit.counterAttack != 0) {
+        return "Counter Attack";
+    }
+    if (unit.statSap != 0) {
+        return "Stat Sap";
+    }
+    if (unit.pushBack != 0) {
+        return "Push Back";
+    }
+    if (unit.regen != 0) {
+        return "Regen/Healing";
+    }
+    return "None";
+}
 
 std::int32_t findAdjacentEnemy(const BattleState& state, std::int32_t unitId) {
     return adjacentUnitOfSide(state, unitId, 0);
@@ -141,6 +140,7 @@ bool commandCurrentUnit(BattleState& state, BattleView& view, std::int32_t x, st
 
 bool runEnemyPhase(BattleState& state, BattleView& view) {
     while (state.unit(state.currentUnit).isPlayer == 0) {
+        view.beforeEnemyTurn(state.currentUnit);
         state.currentUnit = playEnemyTurn(state, view);
         if (state.playersAlive == 0) {
             show(view, "Game Over", "YOU LOSE");

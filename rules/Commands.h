@@ -38,12 +38,17 @@ constexpr bool isRefusal(LeftPress press) {
            press == LeftPress::EnemyOutOfReach;
 }
 
+// The skill the information box names: the first of Counter Attack, Stat Sap, Push Back and
+// Regen/Healing whose flag is set, else "None". Giving health has no skill text of its own.
+const char* skillText(const Unit& unit);
+
 // The id of a computer-side unit on one of the four squares next to `unitId` (right, left, below,
 // above, the first found), or 0.
 std::int32_t findAdjacentEnemy(const BattleState& state, std::int32_t unitId);
 
-// Plays computer-side turns while a computer-side unit is current. Returns true when the battle
-// was lost, in which case the end notice has been shown and the view closed.
+// Plays computer-side turns while a computer-side unit is current, telling the view before each
+// (beforeEnemyTurn). Returns true when the battle was lost, in which case the end notice has been
+// shown and the view closed.
 bool runEnemyPhase(BattleState& state, BattleView& view);
 
 // The current unit's command for a left press on square (x, y) of the play area, without the

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Makes docs/web.png: the browser edition's page as the battle begins, in headless Chromium at a
-# 760 x 760 viewport. (node web/tools/screenshot.mjs OUT.png menu|notice|end takes the others.)
+# Makes the pictures of the browser edition in docs/, in headless Chromium: web.png, the page as
+# the battle begins at 1280 x 800; web-forecast.png, an attack's forecast at 1280 x 800; and
+# web-phone.png, the same on a phone's 390 x 844. (node web/tools/screenshot.mjs OUT.png
+# menu|notice|end takes the others.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -13,3 +15,5 @@ cmake --build --preset web >/dev/null
 
 mkdir -p docs
 node web/tools/screenshot.mjs docs/web.png start
+node web/tools/screenshot.mjs docs/web-forecast.png forecast
+node web/tools/screenshot.mjs docs/web-phone.png phone

@@ -1,7 +1,9 @@
 // The browser edition's entry points, called by page.js. The page starts one command at a time
 // and none while another is waiting on a dialog: Asyncify can hold one suspended call only.
+#include "BattleJson.h"
 #include "Commands.h"
 #include "EmbeddedTiles.h"
+#include "Forecast.h"
 #include "Scenario.h"
 #include "StateDump.h"
 #include "TileCache.h"
@@ -20,6 +22,7 @@ vg::BattleState state;
 vg::TileCache tiles(vg::embeddedTileFiles());
 std::optional<vg::web::WebView> view;
 std::string lastText;  // what the last call that answers text returned, kept for the page to read
+bool commandUnderWay = false;  // a press or Exit is running, perhaps waiting on a dialog or pause
 
 bool onBoard(int x, int y) {
     return x >= 0 && y >= 0 && x <= largestPixel && y <= largestPixel;
@@ -28,6 +31,25 @@ bool onBoard(int x, int y) {
 // Presses and commands reach the battle only while it runs.
 bool running() {
     return view && !view->closed();
+}
+
+bool onPlayArea(int column, int row) {
+    return column >= 0 && row >= 0 && column < vg::Board::playSize && row < vg::Board::playSize;
+}
+
+// Marks a command as under way for as long as it runs, also while it is suspended: Asyncify keeps
+// the command's frames, this one included, until it resumes and ends.
+class Command {
+public:
+    Command() { commandUnderWay = true; }
+    ~Command() { commandUnderWay = false; }
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+};
+
+const char* answer(std::string text) {
+    lastText = std::move(text);
+    return lastText.c_str();
 }
 
 }  // namespace
@@ -56,28 +78,64 @@ EMSCRIPTEN_KEEPALIVE const char* vg_decode_rest() {
 // A left or right press at board pixel (x, y); a press outside the board is no press.
 EMSCRIPTEN_KEEPALIVE void vg_left_press(int x, int y) {
     if (running() && onBoard(x, y)) {
+        const Command command;
         vg::handleLeftClick(state, *view, x, y);
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void vg_right_press(int x, int y) {
     if (running() && onBoard(x, y)) {
+        const Command command;
         vg::handleRightClick(state, *view, x, y);
     }
 }
 
 // File > Exit: the window's question, and the end of the battle on Yes.
 EMSCRIPTEN_KEEPALIVE void vg_exit_command() {
-    if (running() && view->showNotice(vg::exitQuestion)) {
-        view->close();
+    if (running()) {
+        const Command command;
+        if (view->ask(vg::exitQuestion)) {
+            view->close();
+        }
     }
 }
 
 // The state dump, as vellumgard-sim prints it for `state`. It waits on nothing, so the page may
 // call it at any time, also while a command waits on a dialog.
 EMSCRIPTEN_KEEPALIVE const char* vg_state() {
-    lastText = vg::stateDump(state);
-    return lastText.c_str();
+    return answer(vg::stateDump(state));
+}
+
+// The entries below wait on nothing either. Each answers JSON (BattleJson.h).
+
+// The counters, the turn queue and every unit.
+EMSCRIPTEN_KEEPALIVE const char* vg_battle() {
+    return answer(vg::web::battleJson(state, !running()));
+}
+
+// The play area's ground, which never changes.
+EMSCRIPTEN_KEEPALIVE const char* vg_board() {
+    return answer(vg::web::boardJson(state));
+}
+
+// What a left press on square (column, row) would do, or null where no press would reach the
+// battle now: a command under way, the battle over, a square off the play area.
+EMSCRIPTEN_KEEPALIVE const char* vg_forecast(int column, int row) {
+    if (!running() || commandUnderWay || !onPlayArea(column, row)) {
+        return answer("null");
+    }
+    return answer(vg::web::forecastJson(vg::forecastLeftPress(state, column, row)));
+}
+
+// The squares the computer-side unit on square (column, row) could strike in its next turn; an
+// empty list where no computer-side unit stands.
+EMSCRIPTEN_KEEPALIVE const char* vg_reach(int column, int row) {
+    const std::int32_t occupant =
+        onPlayArea(column, row) ? state.board.cell(column, row).occupant : 0;
+    if (occupant <= 0 || state.unit(occupant).isPlayer != 0) {
+        return answer("[]");
+    }
+    return answer(vg::web::squaresJson(vg::strikeReach(state, occupant)));
 }
 
 }  // extern "C"

@@ -60,20 +60,7 @@ protected:
         f.queue({1, 2, 6});
         f.state.playersAlive = 2;
         f.state.enemiesAlive = 1;
-        mark(1);
-    }
-    // Marks the range of `id` as an end of turn would.
-    void mark(std::int32_t id) {
-        const Unit& u = f.unit(id);
-        const std::int32_t reach = u.movement / 10;
-        for (std::int32_t dx = -reach; dx <= reach; ++dx) {
-            for (std::int32_t dy = -reach; dy <= reach; ++dy) {
-                const std::int32_t d = std::abs(dx) + std::abs(dy);
-                if (d >= 1 && d <= reach && Board::contains(u.x + dx, u.y + dy)) {
-                    f.cell(u.x + dx, u.y + dy).inRange = 1;
-                }
-            }
-        }
+        f.markRange(1);
     }
     void click(std::int32_t x, std::int32_t y) {
         handleLeftClick(f.state, view, x * 60 + 30, y * 60 + 30);
@@ -372,6 +359,42 @@ TEST_F(CommandsTest, TheEnemyPhaseRunsUntilAPlayerUnitIsCurrentAndReportsTheLoss
                     noticeEvent("Battle Ensues!", "U6 attacks U1 for 180 points of damage!"),
                     noticeEvent("Notice of Death", "U1 has been sprung from the mortal coil"),
                     noticeEvent("YOU LOSE", "Game Over"), closeEvent()));
+}
+
+// Keeps, for each computer-side turn the view is told of, the unit and the battle as it stood.
+class TurnWatcher final : public BattleView {
+public:
+    explicit TurnWatcher(const BattleState& state) : state(state) {}
+    bool showNotice(const Notice&) override { return false; }
+    void redraw() override {}
+    void close() override {}
+    void beforeEnemyTurn(std::int32_t unitId) override {
+        turns.push_back(unitId);
+        dumps.push_back(dump(state));
+    }
+
+    const BattleState& state;
+    std::vector<std::int32_t> turns;
+    std::vector<std::string> dumps;
+};
+
+TEST_F(CommandsTest, TheViewHearsOfEachComputerTurnJustBeforeItIsPlayed) {
+    f.place(7, 11, 11, false, {.movement = 10});
+    f.state.turnQueue = {};
+    f.queue({1, 6, 7, 2});
+    f.state.enemiesAlive = 2;
+    BattleState commanded = f.state;
+    RecordingView ignored;
+    commandCurrentUnit(commanded, ignored, 2, 8);
+
+    TurnWatcher watcher(f.state);
+    // Unit 1 waits; units 6 and 7 walk; unit 2 is current.
+    handleLeftClick(f.state, watcher, squareCentre(2), squareCentre(8));
+    EXPECT_THAT(watcher.turns, ElementsAre(6, 7));
+    ASSERT_EQ(watcher.dumps.size(), 2u);
+    EXPECT_EQ(watcher.dumps[0], dump(commanded)) << "the battle as the player's command left it";
+    EXPECT_NE(watcher.dumps[1], watcher.dumps[0]) << "unit 6 has walked by unit 7's turn";
+    EXPECT_EQ(f.state.currentUnit, 2);
 }
 
 TEST(RightClick, ShowsTheUnitInformationAndChangesNothing) {

@@ -4,6 +4,9 @@
 
 #include "BattleState.h"
 
+#include <cstdlib>
+#include <initializer_list>
+
 namespace vg::test {
 
 struct UnitSpec {
@@ -40,6 +43,21 @@ public:
         Cell& cell = state.board.cell(x, y);
         cell.terrain = terrain;
         cell.passable = (terrain == Terrain::Mountain || terrain == Terrain::Water) ? 0 : 1;
+    }
+
+    // Marks the movement range of unit `id` as an end of turn would: every square of the board at
+    // a distance of 1 to its reach.
+    void markRange(std::int32_t id) {
+        const Unit& u = state.unit(id);
+        const std::int32_t reach = u.movement / 10;
+        for (std::int32_t dx = -reach; dx <= reach; ++dx) {
+            for (std::int32_t dy = -reach; dy <= reach; ++dy) {
+                const std::int32_t d = std::abs(dx) + std::abs(dy);
+                if (d >= 1 && d <= reach && Board::contains(u.x + dx, u.y + dy)) {
+                    state.board.cell(u.x + dx, u.y + dy).inRange = 1;
+                }
+            }
+        }
     }
 
     void queue(std::initializer_list<std::int32_t> ids) {

@@ -38,9 +38,12 @@ for (const battle of ['win', 'lose']) {
 
         const expected = readExpected(`${battle}.expected`);
         assert.deepEqual(expected.at(-1), { kind: 'close' });
-        assert.deepEqual(shown, expected.slice(0, -1));
+        // The rules draw nothing after their end notice; the page then shows the battle as it
+        // ended, in one picture more.
+        assert.deepEqual(shown, [...expected.slice(0, -1), { kind: 'redraw' }]);
 
-        // The end: the last picture stays, dimmed, under one line and a button for a new battle.
+        // The end: the final picture stays, dimmed, under the line that says who won and a button
+        // for a new battle.
         const end = await page.evaluate(() => ({
             ended: document.querySelector('.board').classList.contains('ended'),
             line: document.querySelector('#battle-over p').textContent,
@@ -50,8 +53,10 @@ for (const battle of ['win', 'lose']) {
             fileMenu: document.getElementById('file-menu').disabled,
         }));
         assert.deepEqual(end, {
-            ended: true, line: 'The battle is over.', button: 'New battle', visible: true,
-            dimmed: true, fileMenu: true,
+            ended: true,
+            line: battle === 'win' ? 'You won: all eight computer-side units are defeated.' :
+                'You lost: all five of your units have fallen.',
+            button: 'New battle', visible: true, dimmed: true, fileMenu: true,
         });
 
         // Nothing reaches the battle any more: the script's presses after the end, which the sim

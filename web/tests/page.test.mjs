@@ -54,13 +54,14 @@ describe('the page as it loads', () => {
         await page.close();
     });
 
-    // Device pixels per board pixel: the largest whole number that fits below the menu bar, or a
-    // shrunken board where not even one fits.
+    // Device pixels per board pixel: the largest whole number that fits below the menu bar and
+    // beside the panels, or where that would leave the board smaller than the space (up to 720
+    // CSS pixels), the space filled.
     const fits = [
         { width: 1000, height: 860, scale: 1, devicePixels: 720 },
-        { width: 1600, height: 1600, scale: 1, devicePixels: 1440 },
+        { width: 1600, height: 1600, scale: 1, devicePixels: 720 },
         { width: 1000, height: 860, scale: 2, devicePixels: 1440 },
-        { width: 900, height: 800, scale: 1.25, devicePixels: 720 },
+        { width: 900, height: 800, scale: 1.25, devicePixels: 795 },
         { width: 360, height: 640, scale: 1, devicePixels: 360 },
     ];
     for (const fit of fits) {

@@ -215,9 +215,12 @@ export async function openPage(browser, url, { width = 1000, height = 860, scale
     return page;
 }
 
+// The page with the battle begun. The computer's turns play at once, as the sim plays them,
+// unless `pacing` (milliseconds per computer-side unit) says otherwise.
 export async function startBattle(browser, url, options) {
     const page = await openPage(browser, url, options);
     await page.evaluate(() => window.vellumgard.ready);
+    await page.evaluate(ms => window.vellumgard.setPacing(ms), options?.pacing ?? 0);
     return page;
 }
 
@@ -456,4 +459,63 @@ export function firstDifference(a, b, width) {
         }
     }
     return a.length === b.length ? null : { lengths: [a.length, b.length] };
+}
+
+// --- The panels, the layer and the paced computer's turns ---------------------------------------
+
+// The units of a state dump: [{ id, hp, attack, defense, movement, x, y, charge }, ...] by id.
+export function dumpUnits(dump) {
+    return dump.split('\n').filter(line => line.startsWith('unit\t')).map(line => {
+        const [, id, ...fields] = line.split('\t');
+        const unit = { id: Number(id) };
+        for (const field of fields) {
+            const [name, value] = field.split('=');
+            if (name !== 'anchorX' && name !== 'anchorY') {
+                unit[name] = Number(value);
+            }
+        }
+        return unit;
+    });
+}
+
+// Presses the board and answers each dialog the press opens with its first button, until the
+// command has finished or the page pauses before a computer-side turn. Returns the dialogs it
+// answered, as [caption, text], and whether it stopped at a pause (the command then still runs).
+export async function pressToPause(page, { kind, x, y }) {
+    const dialogs = [];
+    let seen = (await events(page)).filter(e => e.kind === 'notice').length;
+    await pressBoard(page, kind, x, y);
+    for (;;) {
+        await page.waitForFunction(seen => {
+            const opened = window.vgEvents.filter(e => e.kind === 'notice').length > seen &&
+                document.getElementById('notice').open;
+            return opened || !document.getElementById('status').hidden ||
+                !document.getElementById('board').hasAttribute('aria-busy');
+        }, { polling: 'mutation', timeout: 10000 }, seen);
+        const notices = (await events(page)).filter(e => e.kind === 'notice');
+        if (notices.length > seen && await dialogOpen(page)) {
+            seen = notices.length;
+            dialogs.push([notices.at(-1).caption, notices.at(-1).text]);
+            await answerDialog(page, notices.at(-1).buttons[0]);
+            continue;
+        }
+        return { dialogs, paused: await busy(page) };
+    }
+}
+
+export const waitIdle = page => page.waitForFunction(
+    () => !document.getElementById('board').hasAttribute('aria-busy'),
+    { polling: 'mutation', timeout: 10000 });
+
+// The layer's own pixels, as RGBA bytes, and its side in device pixels.
+export async function layerPixels(page) {
+    const { side, base64 } = await page.$eval('#layer', layer => {
+        const { data } = layer.getContext('2d').getImageData(0, 0, layer.width, layer.height);
+        let text = '';
+        for (let i = 0; i < data.length; i += 0x8000) {
+            text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+        }
+        return { side: layer.width, base64: btoa(text) };
+    });
+    return { side, rgba: Buffer.from(base64, 'base64') };
 }

@@ -1,36 +1,53 @@
 // Takes a picture of the page in headless Chromium: node web/tools/screenshot.mjs OUT.png [SCENE]
-//   start   the battle as it begins (the README's picture)
-//   menu    the File menu open
-//   notice  Brannoc's information dialog open
-//   end     the battle ended by File > Exit, Yes
-import { launchBrowser, playCommand, pressBoard, serveSite, startBattle } from '../tests/support.mjs';
+//   start     the battle as it begins, the pointer on the square above Brannoc (the README's
+//             picture), 1280 x 800
+//   forecast  twenty presses into the won battle, the pointer on the Bad Guy Leader: Brannoc's
+//             attack forecast, 1280 x 800
+//   phone     the same on a phone's screen, 390 x 844 at two device pixels per CSS pixel
+//   menu      the File menu open
+//   notice    Brannoc's information dialog open
+//   end       the battle ended by File > Exit, Yes
+import {
+    boardPoint, launchBrowser, playCommand, playPress, pressBoard, readScript, serveSite,
+    startBattle,
+} from '../tests/support.mjs';
 
 const [out, scene = 'start'] = process.argv.slice(2);
-if (!out) {
-    console.error('usage: screenshot.mjs OUT.png [start|menu|notice|end]');
+const scenes = ['start', 'forecast', 'phone', 'menu', 'notice', 'end'];
+if (!out || !scenes.includes(scene)) {
+    console.error(`usage: screenshot.mjs OUT.png [${scenes.join('|')}]`);
     process.exit(2);
 }
 
 const site = await serveSite();
 const browser = await launchBrowser();
 try {
-    const page = await startBattle(browser, site.url, { width: 760, height: 760 });
-    if (scene === 'menu') {
+    const viewport = scene === 'phone' ? { width: 390, height: 844, scale: 2 } :
+        { width: 1280, height: 800 };
+    const page = await startBattle(browser, site.url, viewport);
+    const pointAt = async (x, y) => {
+        const point = await boardPoint(page, x, y);
+        await page.mouse.move(point.x, point.y);
+    };
+    let rest = async () => page.mouse.move(viewport.width - 1, viewport.height - 1);
+    if (scene === 'start') {
+        rest = () => pointAt(30, 570);
+    } else if (scene === 'forecast' || scene === 'phone') {
+        for (const press of readScript('win.script').filter(c => c.kind === 'left').slice(0, 20)) {
+            await playPress(page, press);
+        }
+        rest = () => pointAt(390, 450);
+    } else if (scene === 'menu') {
         await page.click('#file-menu');
-        await page.hover('#exit-command');
+        rest = () => page.hover('#exit-command');
     } else if (scene === 'notice') {
         await pressBoard(page, 'right', 30, 630);
         await page.waitForSelector('#notice[open]');
     } else if (scene === 'end') {
         await page.click('#file-menu');
         await playCommand(page, () => page.click('#exit-command'), { answer: () => 'Yes' });
-    } else if (scene !== 'start') {
-        throw new Error(`no scene '${scene}'`);
     }
-    await page.mouse.move(759, 759);  // off the menu bar and the board
-    if (scene === 'menu') {
-        await page.hover('#exit-command');
-    }
+    await rest();
     await page.screenshot({ path: out });
     console.log(`screenshot: wrote ${out}`);
 } finally {

@@ -1,0 +1,37 @@
+// The battle as the page reads it: JSON texts made from the rules' own records and answers, so the
+// page's panels and layer hold no account of the rules of their own.
+#pragma once
+
+#include "BattleState.h"
+#include "Forecast.h"
+
+#include <string>
+#include <vector>
+
+namespace vg::web {
+
+// The counters, the turn queue (front first) and every unit 1..13, fallen ones included:
+//   {"current":1,"players":5,"enemies":8,"ended":false,"queue":[1,2,...],
+//    "units":[{"id":1,"name":"Brannoc","player":true,"alive":true,"hp":120,"attack":60,
+//              "defense":25,"movement":26,"moves":2,"charge":0,"skill":"Push Back",
+//              "gives":false,"x":0,"y":10},...]}
+std::string battleJson(const BattleState& state, bool ended);
+
+// The play area's ground, which never changes: the six kinds by code with their name and their
+// factor on a blow struck into or from them, then each square's code and whether a unit may stand
+// there, column by column (square (x, y) is entry x * 12 + y):
+//   {"kinds":[{"name":"Grass","factor":1},...],"terrain":[1,1,...],"passable":[false,...]}
+std::string boardJson(const BattleState& state);
+
+// A forecast: what the press is, its notices as [caption, text], the units whose hp or square it
+// changes as they would be after it ({id, hp, x, y}), every unit it changes in any field before
+// and after, whether it wins the battle and who is current after it:
+//   {"press":"attack","notices":[["Battle Ensues!","..."]],"units":[{"id":7,"hp":70,"x":3,"y":8}],
+//    "changes":[{"id":7,"before":{...},"after":{...}}],"won":false,"next":2}
+// where before and after hold hp, attack, defense, movement, moves, charge, x and y.
+std::string forecastJson(const Forecast& forecast);
+
+// Squares as [[x, y], ...].
+std::string squaresJson(const std::vector<Square>& squares);
+
+}  // namespace vg::web

@@ -1,0 +1,124 @@
+// The page on screens of every size: the board fitted beside its panels or above them, its corner
+// on a whole device pixel, and the layer over it, which takes no presses.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import {
+    boardPoint, events, launchBrowser, playPress, serveSite, startBattle, state,
+} from './support.mjs';
+
+let browser;
+let site;
+before(async () => {
+    browser = await launchBrowser();
+    site = await serveSite();
+});
+after(async () => {
+    await browser?.close();
+    await site?.close();
+});
+
+const measure = page => page.evaluate(() => {
+    const box = element => {
+        const r = element.getBoundingClientRect();
+        return { left: r.left + scrollX, top: r.top + scrollY, right: r.right + scrollX,
+                 bottom: r.bottom + scrollY, width: r.width, height: r.height };
+    };
+    const layer = document.getElementById('layer');
+    return {
+        board: box(document.getElementById('board')),
+        layer: box(layer),
+        layerPixels: [layer.width, layer.height],
+        panels: box(document.getElementById('panels')),
+        menu: box(document.querySelector('.menubar')),
+        square: box(document.getElementById('square-panel')),
+        pageWidth: document.documentElement.scrollWidth,
+    };
+});
+
+describe('the fit', () => {
+    // Device pixels of the board's side, and where the panels go.
+    const fits = [
+        { width: 390, height: 844, scale: 3, side: 1170, panels: 'below' },
+        { width: 1366, height: 768, scale: 1, side: 720, panels: 'beside' },
+        { width: 1280, height: 800, scale: 1, side: 720, panels: 'beside' },
+        { width: 2560, height: 1440, scale: 1, side: 720, panels: 'beside' },
+        { width: 2560, height: 1440, scale: 2, side: 2160, panels: 'beside' },
+        { width: 768, height: 1024, scale: 2, side: 1440, panels: 'below' },
+        { width: 844, height: 390, scale: 3, side: 1089, panels: 'beside' },
+    ];
+    // Layout works in 1/64 of a CSS pixel, so a whole device pixel is met to that.
+    const onDevicePixel = (v, scale) => Math.abs(v * scale - Math.round(v * scale)) <= scale / 64;
+
+    for (const fit of fits) {
+        test(`at ${fit.width} x ${fit.height}, ${fit.scale} device pixels per CSS pixel: a board ` +
+             `of ${fit.side} device pixels, the panels ${fit.panels} it`, async () => {
+            const page = await startBattle(browser, site.url, fit);
+            const m = await measure(page);
+            const at = JSON.stringify(m);
+            assert.ok(Math.abs(m.board.width * fit.scale - fit.side) < 0.05, at);
+            assert.equal(m.board.width, m.board.height);
+            assert.ok(onDevicePixel(m.board.left, fit.scale) && onDevicePixel(m.board.top, fit.scale),
+                      `the corner on a whole device pixel: ${at}`);
+            assert.deepEqual([m.layer.left, m.layer.top, m.layer.width, m.layer.height],
+                             [m.board.left, m.board.top, m.board.width, m.board.height]);
+            assert.deepEqual(m.layerPixels, [fit.side, fit.side], 'the layer in device pixels');
+            assert.ok(m.board.top >= m.menu.bottom && m.board.bottom <= fit.height &&
+                      m.board.left >= 0 && m.board.right <= fit.width, `the whole board shows: ${at}`);
+            assert.ok(m.pageWidth <= fit.width, 'nothing wider than the screen');
+            if (fit.panels === 'beside') {
+                assert.ok(m.panels.left >= m.board.right && m.panels.right <= fit.width &&
+                          m.panels.top >= m.menu.bottom && m.panels.bottom <= fit.height, at);
+            } else {
+                assert.ok(m.panels.top >= m.board.bottom && m.panels.left >= 0 &&
+                          m.panels.right <= fit.width, at);
+                assert.ok(m.square.top < fit.height, 'the square\'s panel begins on the screen');
+            }
+            if (fit.width < 720) {
+                assert.equal(m.board.width, fit.width, 'a narrow screen\'s board fills its width');
+            }
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
+
+    test('on a page scrolled down, a press lands on the square under the pointer', async () => {
+        const page = await startBattle(browser, site.url, { width: 390, height: 600, scale: 2 });
+        await page.evaluate(() => window.scrollTo(0, 120));
+        await page.waitForFunction(() => window.scrollY === 120);
+        await playPress(page, { kind: 'right', x: 30, y: 630 });  // Brannoc
+        const notice = (await events(page)).find(e => e.kind === 'notice');
+        assert.match(notice?.text ?? '', /^Player Name: Brannoc,/);
+        await page.close();
+    });
+
+    test('follows the window as it changes size', async () => {
+        const page = await startBattle(browser, site.url, { width: 1000, height: 860 });
+        await page.setViewport({ width: 500, height: 900 });
+        await page.waitForFunction(() => document.body.classList.contains('below'));
+        const m = await measure(page);
+        assert.equal(m.board.width, 500);
+        assert.ok(m.panels.top >= m.board.bottom);
+        await page.close();
+    });
+});
+
+describe('the layer', () => {
+    test('takes no presses: they reach the board through its labels', async () => {
+        const page = await startBattle(browser, site.url);
+        // Brannoc's hit points are written over the bottom of his square.
+        const label = { x: 30, y: 710 };
+        const point = await boardPoint(page, label.x, label.y);
+        assert.equal(await page.evaluate(({ x, y }) => document.elementFromPoint(x, y).id, point),
+                     'board');
+        assert.equal(await page.$eval('#layer', l => getComputedStyle(l).pointerEvents), 'none');
+        await playPress(page, { kind: 'right', x: 30, y: 655 });
+        const notice = (await events(page)).find(e => e.kind === 'notice');
+        assert.match(notice.text, /^Player Name: Brannoc, HP: 120,/);
+        const dump = await state(page);
+        await playPress(page, { kind: 'left', x: 30, y: 655 });  // his own square: he waits
+        assert.notEqual(await state(page), dump);
+        assert.match(await state(page), /^state\tcurrent=2\t/);
+        await page.close();
+    });
+});
