@@ -507,15 +507,19 @@ export const waitIdle = page => page.waitForFunction(
     () => !document.getElementById('board').hasAttribute('aria-busy'),
     { polling: 'mutation', timeout: 10000 });
 
-// The layer's own pixels, as RGBA bytes, and its side in device pixels.
-export async function layerPixels(page) {
-    const { side, base64 } = await page.$eval('#layer', layer => {
-        const { data } = layer.getContext('2d').getImageData(0, 0, layer.width, layer.height);
+// The layer's own pixels, as RGBA bytes, and its side in device pixels: as the layer is now, or
+// as a copy the page was made to keep of it (`kept`, an index into window.vgKeptLayers, which a
+// test fills with the layer's ImageData where it cannot wait for a round trip to read it).
+export async function layerPixels(page, { kept = null } = {}) {
+    const { side, base64 } = await page.$eval('#layer', (layer, kept) => {
+        const { data, width } = kept === null
+            ? layer.getContext('2d').getImageData(0, 0, layer.width, layer.height)
+            : window.vgKeptLayers[kept];
         let text = '';
         for (let i = 0; i < data.length; i += 0x8000) {
             text += String.fromCharCode(...data.subarray(i, i + 0x8000));
         }
-        return { side: layer.width, base64: btoa(text) };
-    });
+        return { side: width, base64: btoa(text) };
+    }, kept);
     return { side, rgba: Buffer.from(base64, 'base64') };
 }
