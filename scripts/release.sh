@@ -33,7 +33,7 @@ case "${1:-}" in
 esac
 
 vg_require_packages "${VG_WINDOWS_PACKAGES[@]}" "${VG_RELEASE_PACKAGES[@]}" \
-    "${VG_WEB_PACKAGES[@]}" "${VG_WEB_TEST_PACKAGES[@]}"
+    "${VG_WEB_PACKAGES[@]}" "${VG_WEB_BROWSER_PACKAGES[@]}"
 vg_require_web_modules
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
