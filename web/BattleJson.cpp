@@ -174,6 +174,15 @@ std::string battleJson(const BattleState& state, bool ended) {
         json.value(id);
     }
     json.close(']');
+    json.key("lit").open('[');
+    for (std::int32_t x = 0; x < Board::playSize; ++x) {
+        for (std::int32_t y = 0; y < Board::playSize; ++y) {
+            if (state.board.cell(x, y).inRange != 0) {
+                json.open('[').value(x).value(y).close(']');
+            }
+        }
+    }
+    json.close(']');
     json.key("units").open('[');
     for (std::int32_t id = 1; id <= UnitTable::lastId; ++id) {
         const Unit& unit = state.unit(id);
