@@ -191,20 +191,33 @@
 
     const steps = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
 
+    // Keys that would scroll the page, which stays put while the board has the focus; Alt with
+    // the left or right arrow, the browser's Back and Forward, is left to it.
+    const scrolling = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp',
+                       'PageDown', ' '];
+
     area.addEventListener('keydown', event => {
-        if (event.target !== area || event.ctrlKey || event.metaKey || event.altKey) {
+        if (event.target !== area) {
             return;
         }
         const key = event.key;
+        if (event.ctrlKey || event.metaKey || event.altKey) {
+            if (scrolling.includes(key) && !(event.altKey && key in steps && !steps[key][1])) {
+                event.preventDefault();
+            }
+            return;
+        }
         const rightPress = key === 'ContextMenu' || (key === 'F10' && event.shiftKey) ||
             key.toLowerCase() === 'i';
         const ours = key in steps || key === 'Home' || key === 'Enter' || key === ' ' || rightPress;
+        // Nothing scrolls, and Enter, once the command's dialog has the focus, does not go on to
+        // press its button.
+        if (ours || scrolling.includes(key)) {
+            event.preventDefault();
+        }
         if (!ours) {
             return;
         }
-        // Nothing scrolls, and Enter, once the command's dialog has the focus, does not go on to
-        // press its button.
-        event.preventDefault();
         if (!hooks.battle()) {
             return;
         }
