@@ -65,9 +65,11 @@
         battle.units.find(u => u.alive && u.x === x && u.y === y) ?? null;
     const unitById = (battle, id) => battle.units[id - 1];
 
+    const hitPoints = hp => `${hp} hit point${hp === 1 ? '' : 's'}`;
+
     function turnLine(battle) {
         const unit = unitById(battle, battle.current);
-        return `${unit.name}'s turn, ${unit.hp} hit points`;
+        return `${unit.name}'s turn, ${hitPoints(unit.hp)}`;
     }
 
     // "Column 4, row 10: grass, lit: Brannoc can move here".
@@ -79,7 +81,7 @@
         let text = `Column ${x}, row ${y}: `;
         if (unit) {
             const now = !battle.ended && unit.id === battle.current ? ', whose turn it is' : '';
-            text += `${unit.name}, ${unit.player ? 'yours' : 'computer'}, ${unit.hp} hit points` +
+            text += `${unit.name}, ${unit.player ? 'yours' : 'computer'}, ${hitPoints(unit.hp)}` +
                 `${now}, on ${kind}`;
         } else {
             text += kind;
@@ -95,17 +97,17 @@
     function pressPhrase(battle, f) {
         const me = unitById(battle, battle.current).name;
         const name = id => unitById(battle, id).name;
+        // Each unit the press changes: its hit points before and after, its fall, its push.
         const outcome = f.changes.flatMap(({ id, before, after }) => {
-            const parts = [];
-            if (before.hp !== after.hp) {
-                parts.push(`${name(id)} ${before.hp} to ${after.hp} hit points`);
-            }
+            const hp = `${before.hp} to ${hitPoints(after.hp)}`;
             if (after.hp <= 0 && before.hp > 0) {
-                parts.push(`${name(id)} falls`);
-            } else if (f.press === 'attack' && (before.x !== after.x || before.y !== after.y)) {
-                parts.push(`${name(id)} pushed to column ${after.x}, row ${after.y}`);
+                return [`${name(id)} falls (${hp})`];
             }
-            return parts;
+            const parts = before.hp !== after.hp ? [hp] : [];
+            if (f.press === 'attack' && (before.x !== after.x || before.y !== after.y)) {
+                parts.push(`pushed to column ${after.x}, row ${after.y}`);
+            }
+            return parts.length ? [`${name(id)} ${parts.join(', ')}`] : [];
         });
         switch (f.press) {
         case 'wait': {
