@@ -318,7 +318,14 @@
             back.focus();
         }
     });
-    hooks.on('end', line => announce(line));
+    // New battle has the focus: the square's panel and the layer let go of the cursor's square.
+    hooks.on('end', line => {
+        announce(line);
+        if (cursorRests) {
+            cursorRests = false;
+            hooks.restOn(null);
+        }
+    });
 
     window.vellumgard.ready.then(() => {
         toCurrentUnit();
