@@ -183,12 +183,21 @@ describe('the audit', () => {
         const stages = [
             ['at the start', async () => {}],
             ['with the board focused', () => tabToBoard(page)],
-            ['with a notice open', () => page.keyboard.press('i')],
+            ['with a notice open', async () => {
+                await page.keyboard.press('i');
+                await page.waitForSelector('#notice[open]');
+            }],
             ['with the File menu open', async () => {
                 await page.keyboard.press('Enter');
+                await page.waitForFunction(
+                    () => !document.getElementById('board').hasAttribute('aria-busy'));
                 await pressKey(page, 'Alt+KeyF');
+                await page.waitForSelector('#file-items:not([hidden])');
             }],
-            ['with Exit\'s question open', () => page.keyboard.press('x')],
+            ['with Exit\'s question open', async () => {
+                await page.keyboard.press('x');
+                await page.waitForSelector('#notice[open]');
+            }],
             ['at the end', async () => {
                 await page.keyboard.press('Enter');
                 await page.waitForSelector('#battle-over:not([hidden])');
