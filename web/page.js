@@ -83,6 +83,51 @@
             }
             setSetting('computerTurns', where);
         },
+        // The keyboard cursor's square, { x, y } (keyboard.js keeps it).
+        cursor() {
+            return provided.cursor?.() ?? null;
+        },
+    });
+
+    // --- For the page's other scripts ----------------------------------------------------------
+    //
+    // keyboard.js builds on these: it starts commands through the same one-at-a-time path as the
+    // mouse, reads what the page last read from the battle, and is told when a command starts and
+    // ends, a notice is shown (in a dialog or in the log alone), a dialog closes, the menu closes,
+    // the layer is drawn and the battle ends. None of this is for tests or automation.
+    const listeners = {
+        commandStart: [], commandDone: [], notice: [], logged: [], dialogClosed: [],
+        menuClosed: [], layer: [], end: [],
+    };
+    const tell = (name, ...args) => listeners[name].forEach(listener => listener(...args));
+    const provided = {};  // members of window.vellumgard that another script answers
+    window.vellumgardHooks = Object.freeze({
+        on(name, listener) {
+            listeners[name].push(listener);
+        },
+        provide(name, answer) {
+            provided[name] = answer;
+        },
+        // A press on square (column, row), as the mouse's at its middle.
+        pressSquare(kind, column, row) {
+            const side = boardPixels / squares;
+            const middle = square => square * side + side / 2;
+            if (running) {
+                skipPacing();
+            } else {
+                run(kind === 'right' ? 'vg_right_press' : 'vg_left_press',
+                    [middle(column), middle(row)]);
+            }
+        },
+        battle: () => battle,
+        ground: () => ground,
+        forecast: (column, row) => readJson('vg_forecast', column, row),
+        running: () => running,
+        ended: () => ended,
+        restOn: square => restOn(square),
+        drawLayer: () => drawLayer(),
+        openMenu: () => openMenu(),
+        closeMenu: () => closeMenu(),
     });
 
     function showProblem(sentence) {
@@ -120,7 +165,11 @@
         // a notice of the computer's turns, where the player has asked for that.
         logNotice(caption, text, computer) {
             addToLog(caption, text, Boolean(computer));
-            return Boolean(computer) && settings.computerTurns === 'log';
+            const alone = Boolean(computer) && settings.computerTurns === 'log';
+            if (alone) {
+                tell('logged', caption, text);
+            }
+            return alone;
         },
 
         paces() {
@@ -167,6 +216,7 @@
                         return;
                     }
                     dialog.removeEventListener('close', onClose);
+                    tell('dialogClosed');
                     resolve(Number(dialog.returnValue || '0'));
                 };
                 const open = () => {
@@ -175,6 +225,7 @@
                     dialogButtons.firstElementChild.focus();  // so Enter presses it
                 };
                 dialog.addEventListener('close', onClose);
+                tell('notice', caption, text);
                 open();
             });
         },
@@ -196,6 +247,7 @@
             battleOver.hidden = false;
             newBattle.focus();
             refresh();
+            tell('end', battleOverLine.textContent);
         },
     };
 
@@ -227,6 +279,7 @@
             commandStart = battle;  // the last refresh: nothing changes between commands
         }
         canvas.setAttribute('aria-busy', 'true');
+        tell('commandStart', entry);
         let done;
         try {
             done = module.ccall(entry, null, args.map(() => 'number'), args, { async: true });
@@ -237,6 +290,7 @@
             running = false;
             refresh();
             canvas.removeAttribute('aria-busy');
+            tell('commandDone', entry);
         }, error => showProblem('Vellumgard stopped with an error: ' + describe(error)));
     }
 
@@ -350,27 +404,18 @@
         fileMenu.setAttribute('aria-expanded', 'true');
     }
     function closeMenu() {
+        const wasOpen = !fileItems.hidden;
         fileItems.hidden = true;
         fileMenu.setAttribute('aria-expanded', 'false');
+        if (wasOpen) {
+            tell('menuClosed');
+        }
     }
     fileMenu.addEventListener('click', () => {
         if (fileItems.hidden) {
             openMenu();
         } else {
             closeMenu();
-        }
-    });
-    fileMenu.addEventListener('keydown', event => {
-        if (event.key === 'ArrowDown') {
-            event.preventDefault();
-            openMenu();
-            exitCommand.focus();
-        }
-    });
-    fileItems.addEventListener('keydown', event => {
-        if (event.key === 'Escape') {
-            closeMenu();
-            fileMenu.focus();
         }
     });
     document.addEventListener('pointerdown', event => {
@@ -607,6 +652,7 @@
         drawReach(g);
         drawTrails(g);
         drawPointed(g);
+        tell('layer', layerContext, g);
         drawActor(g);
         drawLabels(g);
     }
