@@ -64,7 +64,7 @@ scripts/wine-session.sh run "$session" build/windows/bench/startup-bench.exe \
 # first) and on a later visit, answered by the service worker from the files it keeps, and a press
 # to its picture over the won battle.
 web_benchmarks() {
-    vg_require_packages "${VG_WEB_PACKAGES[@]}" "${VG_WEB_TEST_PACKAGES[@]}"
+    vg_require_packages "${VG_WEB_PACKAGES[@]}" "${VG_WEB_BROWSER_PACKAGES[@]}"
     vg_require_web_modules >"$out/web-build.log" 2>&1 &&
         cmake --preset web >>"$out/web-build.log" 2>&1 &&
         cmake --build --preset web >>"$out/web-build.log" 2>&1 || {

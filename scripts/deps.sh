@@ -55,9 +55,12 @@ VG_PLAY_PACKAGES=(x11-utils)
 # preset puts on NODE_PATH), and Python's http.server to serve the site.
 VG_WEB_PACKAGES=(cmake make emscripten node-acorn python3)
 
-# Packages of the browser tests, the web benchmarks and the page's screenshot: the browser itself.
-# The Node modules that drive it (puppeteer-core) come from the npm registry through `npm ci`.
-VG_WEB_TEST_PACKAGES=(chromium)
+# Packages of the browser tests: the two browsers they run in, Chromium and Firefox. The Node
+# modules that drive them (puppeteer-core) come from the npm registry through `npm ci`.
+VG_WEB_TEST_PACKAGES=(chromium firefox-esr)
+
+# The browser of the web benchmarks, the page's screenshot and the release's check of the site.
+VG_WEB_BROWSER_PACKAGES=(chromium)
 
 # Node and npm, from Debian where the machine has none of its own (a Node installed otherwise is
 # kept: Debian's npm package would not go with it).

@@ -5,7 +5,7 @@
 #   fuzz      short libFuzzer runs over the sim's script reader (VG_FUZZ_SECONDS, default 30)
 #             and the battle record's reader (20 s)
 #   web       the browser edition built with Emscripten and its page tested in headless Chromium
-#             (puppeteer-core from web/package-lock.json, installed with npm ci)
+#             and headless Firefox (puppeteer-core from web/package-lock.json, installed with npm ci)
 #   windows   the game cross-built for Windows, and its framework and shell tests run through
 #             Wine (on an Xvfb of their own when no display is set)
 #   release   scripts/release.sh --check-reproducible: the players' packages from a clean build,

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
-vg_require_packages "${VG_WEB_PACKAGES[@]}" "${VG_WEB_TEST_PACKAGES[@]}"
+vg_require_packages "${VG_WEB_PACKAGES[@]}" "${VG_WEB_BROWSER_PACKAGES[@]}"
 vg_require_web_modules
 
 cmake --preset web >/dev/null

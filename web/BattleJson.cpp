@@ -1,5 +1,6 @@
 #include "BattleJson.h"
 
+#include "BoardCopies.h"
 #include "Combat.h"
 #include "Commands.h"
 #include "Turns.h"
@@ -152,6 +153,18 @@ const char* pressName(LeftPress press) {
     return "";
 }
 
+// Whether the picture shows square (x, y) lit: the mark draws a highlight there, and no unit's
+// picture covers it (a unit keeps the mark of the square it stands on).
+bool shownLit(const BattleState& state, std::int32_t x, std::int32_t y) {
+    const Cell& cell = state.board.cell(x, y);
+    if (cell.inRange == 0 || cell.occupant != 0) {
+        return false;
+    }
+    Cell unmarked = cell;
+    unmarked.inRange = 0;
+    return terrainImages(cell) != terrainImages(unmarked);
+}
+
 // The figures of a unit that a command may change.
 void figures(Json& json, const Unit& unit) {
     json.open('{');
@@ -178,6 +191,15 @@ std::string battleJson(const BattleState& state, bool ended) {
     json.key("queue").open('[');
     for (const std::int32_t id : state.turnQueue.ids()) {
         json.value(id);
+    }
+    json.close(']');
+    json.key("lit").open('[');
+    for (std::int32_t x = 0; x < Board::playSize; ++x) {
+        for (std::int32_t y = 0; y < Board::playSize; ++y) {
+            if (shownLit(state, x, y)) {
+                json.open('[').value(x).value(y).close(']');
+            }
+        }
     }
     json.close(']');
     json.key("units").open('[');

@@ -15,8 +15,10 @@
 
 namespace vg::web {
 
-// The counters, the turn queue (front first) and every unit 1..13, fallen ones included:
-//   {"current":1,"players":5,"enemies":8,"ended":false,"queue":[1,2,...],
+// The counters, the turn queue (front first), the squares the picture shows lit (where the current
+// unit may move; not those a unit stands on, which its picture covers) and every unit 1..13,
+// fallen ones included:
+//   {"current":1,"players":5,"enemies":8,"ended":false,"queue":[1,2,...],"lit":[[0,9],[1,9]],
 //    "units":[{"id":1,"name":"Brannoc","player":true,"alive":true,"hp":120,"attack":60,
 //              "defense":25,"movement":26,"moves":2,"charge":0,"skill":"Push Back",
 //              "gives":false,"x":0,"y":10},...]}

@@ -1,6 +1,6 @@
 // The page around the battle: loads the module, hands it presses and the Exit command, shows its
-// pictures and dialogs, and exposes window.vellumgard for tests and automation. record.js, loaded
-// after it, keeps the battle's record through the hooks of window.vgPageHooks (below).
+// pictures and dialogs, and exposes window.vellumgard for tests and automation. keyboard.js and
+// record.js, loaded after it, build on the hooks of window.vellumgardHooks (below).
 'use strict';
 
 (() => {
@@ -43,7 +43,7 @@
     const ready = new Promise((resolve, reject) => { settleReady = { resolve, reject }; });
     ready.catch(() => {});  // a failure is shown on the page; nobody need be listening
 
-    window.vellumgard = {
+    window.vellumgard = Object.freeze({
         ready,
         // The battle's state dump, as vellumgard-sim prints it for `state`. The export is called
         // directly, not through ccall: ccall, called while another command waits on a dialog,
@@ -84,10 +84,66 @@
             }
             setSetting('computerTurns', where);
         },
+        // The keyboard cursor's square, { x, y } (keyboard.js keeps it).
+        cursor() {
+            return provided.cursor?.() ?? null;
+        },
+        // The battle's record, Take back and the replay of a link (record.js answers them; the
+        // README says what each does).
+        record: () => provided.record(),
+        takeBack: () => provided.takeBack(),
+        replayTo: n => provided.replayTo(n),
+    });
+
+    // --- For the page's other scripts ----------------------------------------------------------
+    //
+    // keyboard.js and record.js build on these: keyboard.js starts commands through the same
+    // one-at-a-time path as the mouse and reads what the page last read from the battle; record.js
+    // shows the battle played again from its record. They are told when the module is there,
+    // before the first picture ('start', with the module), when the layer and the panels first
+    // show ('panels'), when a command starts and ends, a notice is shown (in a dialog or in the log
+    // alone), a dialog closes, the menu closes, the layer is drawn, the battle is shown played
+    // again from its record ('replayed', with the sentence that says what the page now shows) and
+    // the battle ends. None of this is for tests or automation.
+    const listeners = {
+        start: [], panels: [], commandStart: [], commandDone: [], notice: [], logged: [],
+        dialogClosed: [], menuClosed: [], layer: [], replayed: [], end: [],
     };
-    // Frozen once every script of the page has run and added its members (vgPageHooks.expose).
-    document.addEventListener('DOMContentLoaded', () => Object.freeze(window.vellumgard),
-                              { once: true });
+    const tell = (name, ...args) => listeners[name].forEach(listener => listener(...args));
+    const provided = {};  // members of window.vellumgard that another script answers
+    window.vellumgardHooks = Object.freeze({
+        on(name, listener) {
+            listeners[name].push(listener);
+        },
+        provide(name, answer) {
+            provided[name] = answer;
+        },
+        // A press on square (column, row), as the mouse's at its middle.
+        pressSquare(kind, column, row) {
+            const side = boardPixels / squares;
+            const middle = square => square * side + side / 2;
+            if (running) {
+                skipPacing();
+            } else {
+                run(kind === 'right' ? 'vg_right_press' : 'vg_left_press',
+                    [middle(column), middle(row)]);
+            }
+        },
+        battle: () => battle,
+        ground: () => ground,
+        forecast: (column, row) => readJson('vg_forecast', column, row),
+        running: () => running,
+        ended: () => ended,
+        restOn: square => restOn(square),
+        drawLayer: () => drawLayer(),
+        openMenu: () => openMenu(),
+        closeMenu: () => closeMenu(),
+        // Whether a command may start now: the battle begun and not over, none under way (and so
+        // no dialog open).
+        idle: () => Boolean(module) && !running && !ended && problem.hidden,
+        showLog,
+        showBattle,
+    });
 
     function showProblem(sentence) {
         ended = true;
@@ -124,7 +180,11 @@
         // a notice of the computer's turns, where the player has asked for that.
         logNotice(caption, text, computer) {
             addToLog(caption, text, Boolean(computer));
-            return Boolean(computer) && settings.computerTurns === 'log';
+            const alone = Boolean(computer) && settings.computerTurns === 'log';
+            if (alone) {
+                tell('logged', caption, text);
+            }
+            return alone;
         },
 
         paces() {
@@ -171,6 +231,7 @@
                         return;
                     }
                     dialog.removeEventListener('close', onClose);
+                    tell('dialogClosed');
                     resolve(Number(dialog.returnValue || '0'));
                 };
                 const open = () => {
@@ -179,6 +240,7 @@
                     dialogButtons.firstElementChild.focus();  // so Enter presses it
                 };
                 dialog.addEventListener('close', onClose);
+                tell('notice', caption, text);
                 open();
             });
         },
@@ -200,7 +262,7 @@
             battleOver.hidden = false;
             newBattle.focus();
             refresh();
-            tell('end');
+            tell('end', battleOverLine.textContent);
         },
     };
 
@@ -228,11 +290,11 @@
         }
         running = true;
         skipping = false;
-        tell('commandStart');
         if (entry === 'vg_left_press') {
             commandStart = battle;  // the last refresh: nothing changes between commands
         }
         canvas.setAttribute('aria-busy', 'true');
+        tell('commandStart', entry);
         let done;
         try {
             done = module.ccall(entry, null, args.map(() => 'number'), args, { async: true });
@@ -243,7 +305,7 @@
             running = false;
             refresh();
             canvas.removeAttribute('aria-busy');
-            tell('commandEnd');
+            tell('commandDone', entry);
         }, error => showProblem('Vellumgard stopped with an error: ' + describe(error)));
     }
 
@@ -357,27 +419,18 @@
         fileMenu.setAttribute('aria-expanded', 'true');
     }
     function closeMenu() {
+        const wasOpen = !fileItems.hidden;
         fileItems.hidden = true;
         fileMenu.setAttribute('aria-expanded', 'false');
+        if (wasOpen) {
+            tell('menuClosed');
+        }
     }
     fileMenu.addEventListener('click', () => {
         if (fileItems.hidden) {
             openMenu();
         } else {
             closeMenu();
-        }
-    });
-    fileMenu.addEventListener('keydown', event => {
-        if (event.key === 'ArrowDown') {
-            event.preventDefault();
-            openMenu();
-            exitCommand.focus();
-        }
-    });
-    fileItems.addEventListener('keydown', event => {
-        if (event.key === 'Escape') {
-            closeMenu();
-            fileMenu.focus();
         }
     });
     document.addEventListener('pointerdown', event => {
@@ -614,6 +667,7 @@
         drawReach(g);
         drawTrails(g);
         drawPointed(g);
+        tell('layer', layerContext, g);
         drawActor(g);
         drawLabels(g);
     }
@@ -1057,31 +1111,7 @@
         }).observe(document.body);
     }
 
-    // --- What the page's other scripts build on ------------------------------------------------
-    //
-    // record.js adds its members to window.vellumgard, and is told of the battle's moments: the
-    // module there, before the first picture ('start', with the module); the layer and the
-    // panels shown ('panels'); each command's start and end ('commandStart', 'commandEnd'); and
-    // the end of the battle ('end').
-    const listeners = { start: [], panels: [], commandStart: [], commandEnd: [], end: [] };
-    function tell(moment, ...args) {
-        for (const listener of listeners[moment]) {
-            listener(...args);
-        }
-    }
-    window.vgPageHooks = Object.freeze({
-        expose(members) {
-            Object.assign(window.vellumgard, members);
-        },
-        on(moment, listener) {
-            listeners[moment].push(listener);
-        },
-        // Whether a command may start now: the battle begun and not over, none under way (and so
-        // no dialog open).
-        idle: () => Boolean(module) && !running && !ended && problem.hidden,
-        showLog,
-        showBattle,
-    });
+    // --- The battle played again from its record (record.js) --------------------------------
 
     // The log as a battle played again from its record filled it: [[caption, text, computer], …].
     function showLog(log) {
@@ -1094,11 +1124,13 @@
     }
 
     // The battle played again from its record (taken back, a replay's step), its picture already
-    // on the canvas: its log, no trail of an earlier press, and the layer and the panels.
-    function showBattle(log) {
+    // on the canvas: its log, no trail of an earlier press, and the layer and the panels; then
+    // `sentence`, what the page now shows, is said (keyboard.js's live region).
+    function showBattle(log, sentence) {
         showLog(log);
         commandStart = null;
         refresh();
+        tell('replayed', sentence);
     }
 
     // --- Offline -------------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 'use strict';
 
 (() => {
-    const hooks = window.vgPageHooks;
+    const hooks = window.vellumgardHooks;
     const storageKey = 'vellumgard.battle';
     const linkPrefix = '#record=';
     const replayStepMs = 600;  // Play: one command every 0.6 s
@@ -50,40 +50,37 @@
     }
     let saidCannotKeep = false;
 
-    hooks.expose({
-        // The record's text of the battle on the board: the player's own, or a replay's as far
-        // as it is shown.
-        record() {
-            if (!module) {
-                throw new Error('the battle has not started yet: wait for vellumgard.ready');
-            }
-            return recordText();
-        },
-        // Takes back the last command that changed the battle, with the computer's turns after
-        // it; resolves once the battle before that command is on the canvas, and rejects, saying
-        // why, where there is nothing to take back or not now.
-        takeBack() {
-            const refusal = whyNoTakeBack();
-            if (refusal) {
-                return Promise.reject(new Error(refusal));
-            }
-            takeBack();
-            return Promise.resolve();
-        },
-        // In a replay, the battle after its first n commands, on the canvas; resolves with n.
-        replayTo(n) {
-            if (!replay) {
-                return Promise.reject(new Error('no replay is shown: a link with #record= opens ' +
-                                                'one'));
-            }
-            if (!Number.isInteger(n) || n < 0 || n > replay.commands) {
-                return Promise.reject(new RangeError(
-                    `replayTo takes a whole number from 0 to ${replay.commands}`));
-            }
-            stopPlaying();
-            showStep(n);
-            return Promise.resolve(n);
-        },
+    // The record's text of the battle on the board: the player's own, or a replay's as far as it
+    // is shown.
+    hooks.provide('record', () => {
+        if (!module) {
+            throw new Error('the battle has not started yet: wait for vellumgard.ready');
+        }
+        return recordText();
+    });
+    // Takes back the last command that changed the battle, with the computer's turns after it;
+    // resolves once the battle before that command is on the canvas, and rejects, saying why,
+    // where there is nothing to take back or not now.
+    hooks.provide('takeBack', () => {
+        const refusal = whyNoTakeBack();
+        if (refusal) {
+            return Promise.reject(new Error(refusal));
+        }
+        takeBack();
+        return Promise.resolve();
+    });
+    // In a replay, the battle after its first n commands, on the canvas; resolves with n.
+    hooks.provide('replayTo', n => {
+        if (!replay) {
+            return Promise.reject(new Error('no replay is shown: a link with #record= opens one'));
+        }
+        if (!Number.isInteger(n) || n < 0 || n > replay.commands) {
+            return Promise.reject(new RangeError(
+                `replayTo takes a whole number from 0 to ${replay.commands}`));
+        }
+        stopPlaying();
+        showStep(n);
+        return Promise.resolve(n);
     });
 
     // One line of its own for each thing the page has to say about the record.
@@ -200,7 +197,7 @@
         showControls();
     });
     // Kept once the command's end has been shown: writing the record plays the battle again.
-    hooks.on('commandEnd', () => {
+    hooks.on('commandDone', () => {
         if (!saveQueued) {
             saveQueued = true;
             setTimeout(keep, 0);

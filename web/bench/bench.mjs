@@ -1,4 +1,5 @@
-// Benchmarks of the browser edition in headless Chromium; prints NAME<TAB>VALUE lines.
+// Benchmarks of the browser edition in headless Chromium (or Firefox, with VG_BROWSER=firefox);
+// prints NAME<TAB>VALUE lines.
 //
 //   firstVisit*     the bytes a first visit downloads: every response the page asked for, raw and
 //                   gzipped with Node's zlib at its default level (6), file by file
@@ -27,7 +28,8 @@
 //                   square (a pointermove dispatched on the canvas: the forecast, the layer and the
 //                   square's panel)
 //
-// Usage: node web/bench/bench.mjs [loads]     (VG_SITE_DIR, VG_CHROMIUM as for the tests)
+// Usage: node web/bench/bench.mjs [loads]     (VG_SITE_DIR, VG_BROWSER, VG_CHROMIUM, VG_FIREFOX as
+//                                               for the tests)
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';

@@ -194,8 +194,11 @@ describe('the enemy reach', () => {
         const page = await startBattle(browser, site.url);
         const units = dumpUnits(await state(page));
         const isUnit = ([x, y]) => units.some(u => u.x === x && u.y === y);
-        const away = await boardPoint(page, 0, 0);
-        await page.mouse.move(away.x - 20, away.y - 20);  // off the board
+        // Off the board, up and left of it, yet in the viewport: WebDriver BiDi (Firefox) moves
+        // the pointer nowhere else.
+        const corner = await boardPoint(page, 0, 0);
+        const away = { x: Math.max(0, corner.x - 20), y: Math.max(0, corner.y - 20) };
+        await page.mouse.move(away.x, away.y);
         assert.deepEqual(await tintedSquares(page), [], 'nothing marked as the battle begins');
 
         const leader = units.find(u => u.id === 6);
@@ -206,7 +209,7 @@ describe('the enemy reach', () => {
         assert.deepEqual(withoutUnits(await tintedSquares(page)),
                          withoutUnits(sorted(rulesRange(leader))).filter(s => String(s) !== '6,0'));
 
-        await page.mouse.move(away.x - 20, away.y - 20);
+        await page.mouse.move(away.x, away.y);
         await page.click('#show-reach');
         const all = new Map();
         for (const unit of units.filter(u => u.id > 5)) {

@@ -6,7 +6,7 @@ import { describe, test } from 'node:test';
 import {
     answerDialog, boardPoint, canvasPixels, dialogOpen, events, nextDialogOrIdle, openPage,
     playCommand, playPress, pressBoard, readScript, runSim, serveSite, simAvailable, simDumps,
-    simEvents, simPath, startBattle, state, useBrowserAndSite,
+    simEvents, simPath, startBattle, state, useBrowserAndSite, wholePointer,
 } from './support.mjs';
 
 const needsSim = simAvailable() ? {} :
@@ -161,7 +161,9 @@ describe('presses against the sim', needsSim, () => {
     });
 
     // The board pixel under the pointer, whatever the board's size on screen: the leader's
-    // square begins at pixel 360.
+    // square begins at pixel 360. A pointer on whole CSS pixels (Firefox) reaches some of these
+    // board pixels at some sizes only on their square's nearest whole CSS pixel, said in the
+    // test's output.
     const scales = [
         { width: 1000, height: 860, scale: 1 },
         { width: 1600, height: 1600, scale: 1 },
@@ -170,9 +172,15 @@ describe('presses against the sim', needsSim, () => {
     ];
     for (const viewport of scales) {
         test(`presses map to board pixels on a ${viewport.width} x ${viewport.height} ` +
-             `viewport at ${viewport.scale} device pixels per CSS pixel`, async () => {
+             `viewport at ${viewport.scale} device pixels per CSS pixel`, async t => {
             const page = await startBattle(session.browser, session.site.url, viewport);
             const presses = [right(360, 0), right(359, 59), right(419, 59), right(420, 0)];
+            for (const { x, y } of presses) {
+                if (!(await boardPoint(page, x, y)).exact) {
+                    t.diagnostic(`board pixel (${x}, ${y}) holds no whole CSS pixel: pressed ` +
+                                 'on the nearest of its square');
+                }
+            }
             await playAll(page, presses);
             assert.deepEqual(await pressEvents(page), simPressEvents(presses));
             await page.close();
@@ -241,8 +249,12 @@ describe('presses against the sim', needsSim, () => {
                 const r = canvas.getBoundingClientRect();
                 return { right: r.right, bottom: r.bottom };
             });
-            // The middle of the last device pixel before the edge `end`.
+            // The middle of the last device pixel before the edge `end`; where the pointer lands
+            // on whole CSS pixels only, the last whole one before it.
             const lastPixel = end => {
+                if (wholePointer) {
+                    return Math.ceil(end) - 1;
+                }
                 const middle = (Math.ceil(end * viewport.scale) - 0.5) / viewport.scale;
                 return middle < end ? middle : middle - 1 / viewport.scale;
             };

@@ -4,14 +4,18 @@
 
 // The manifest the page links, with every way it falls short of what a browser needs to install
 // the game: the fields, and each icon fetched and decoded at the size it claims. Chromium's own
-// reading of it (its parse errors) comes first.
+// reading of it (its parse errors) comes first; Firefox tells nobody how it reads a manifest, so
+// there the reading is ours alone (`browserRead` says whether the browser's came too).
 export async function checkManifest(page) {
     const problems = [];
-    const cdp = await page.createCDPSession();
-    const read = await cdp.send('Page.getAppManifest');
-    await cdp.detach();
-    for (const error of read.errors) {
-        problems.push(`Chromium: ${error.message}`);
+    const browserRead = page.browser().protocol === 'cdp';
+    if (browserRead) {
+        const cdp = await page.createCDPSession();
+        const read = await cdp.send('Page.getAppManifest');
+        await cdp.detach();
+        for (const error of read.errors) {
+            problems.push(`Chromium: ${error.message}`);
+        }
     }
     const found = await page.evaluate(async () => {
         const link = document.querySelector('link[rel="manifest"]');
@@ -65,7 +69,7 @@ export async function checkManifest(page) {
         expect(icon.decoded === icon.sizes, `${icon.src} is ${icon.sizes} but decodes as ${icon.decoded}`);
         expect(icon.type === 'image/png', `${icon.src} has type ${icon.type}`);
     }
-    return { problems, manifest, icons, url: found.url, type: found.type };
+    return { problems, manifest, icons, url: found.url, type: found.type, browserRead };
 }
 
 // Waits until the page's service worker is active, and returns the files its cache keeps (paths

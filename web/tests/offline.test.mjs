@@ -9,14 +9,14 @@ import { describe, test } from 'node:test';
 
 import { checkManifest, keptFiles, reloadOffline } from './installable.mjs';
 import {
-    canvasPixels, events, firstDifference, nextDialogOrIdle, pressBoard, readPng, serveSite,
-    siteDir, sourceDir, startBattle, useBrowserAndSite,
+    canvasPixels, engine, events, firstDifference, isFirefox, nextDialogOrIdle, pressBoard, readPng,
+    serveSite, siteDir, sourceDir, startBattle, useBrowserAndSite,
 } from './support.mjs';
 
 // Every file of the site but the worker itself, as service-worker.js names them.
 const siteFiles = ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'index.html',
-                   'manifest.webmanifest', 'page.js', 'record.js', 'style.css', 'vellumgard.js',
-                   'vellumgard.wasm'];
+                   'keyboard.js', 'manifest.webmanifest', 'page.js', 'record.js', 'style.css',
+                   'vellumgard.js', 'vellumgard.wasm'];
 
 // Each test serves the sites it needs itself; the session's own is not used.
 const session = useBrowserAndSite();
@@ -31,12 +31,16 @@ async function expectBattleBegins(page) {
     assert.match(notice.text, /^Player Name: Brannoc, HP: 120, /);
 }
 
-test('the manifest is served and valid: its fields, and each icon decodes at its size', async () => {
+test('the manifest is served and valid: its fields, and each icon decodes at its size', async t => {
     const site = await serveSite();
     try {
         const page = await startBattle(session.browser, site.url);
         const found = await checkManifest(page);
         assert.deepEqual(found.problems, []);
+        assert.equal(found.browserRead, !isFirefox);
+        if (!found.browserRead) {
+            t.diagnostic(`${engine} has no reading of the manifest to ask for: the test's own only`);
+        }
         assert.equal(found.type, 'application/manifest+json');
         assert.deepEqual(found.icons.map(i => [i.src, i.decoded, i.purpose]), [
             ['icon-192.png', '192x192', 'any'],

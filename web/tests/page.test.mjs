@@ -6,8 +6,8 @@ import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 
 import {
-    canvasPixels, firstDifference, openPage, readPng, serveSite, siteDir, sourceDir, startBattle,
-    useBrowserAndSite,
+    canvasPixels, engine, firstDifference, isFirefox, openPage, readPng, serveSite, siteDir,
+    sourceDir, startBattle, useBrowserAndSite,
 } from './support.mjs';
 
 const session = useBrowserAndSite();
@@ -148,4 +148,14 @@ describe('a page that cannot run says so in one sentence', () => {
             }
         });
     }
+});
+
+// The same tests run in each engine; this one makes sure that each run is in the engine it names.
+test(`runs in ${engine}, the engine VG_BROWSER names`, async () => {
+    assert.match(await session.browser.version(), isFirefox ? /^firefox\/\d+/ : /Chrome\/\d+/);
+    const page = await openPage(session.browser, 'about:blank');
+    const agent = await page.evaluate(() => navigator.userAgent);
+    assert.match(agent, isFirefox ? / Gecko\/\d+ Firefox\/\d+/
+                                  : / AppleWebKit\/.* (Headless)?Chrome\/\d+/);
+    await page.close();
 });

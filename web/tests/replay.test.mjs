@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-    canvasPixels, dumpUnits, events, keptBattleKey, openPage, playPress, readScript, runSim,
+    canvasPixels, dumpUnits, events, isFirefox, keptBattleKey, openPage, playPress, readScript, runSim,
     serveSite, simAvailable, simDumps, simEvents, simPath, simRecord, simReplay, startBattle, state,
     useBrowserAndSite,
 } from './support.mjs';
@@ -57,6 +57,10 @@ const bar = page => page.evaluate(() => {
     };
 });
 const linkTo = (site, text) => `${site.url}index.html#record=${text}`;
+// Lets the pages of `context` at `origin` write the clipboard and read it back. Firefox lets a
+// page write it from a press and, under automation, read it, and has no permission to grant.
+const allowClipboard = (context, origin) => isFirefox ? null : context.overridePermissions(
+    origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
 
 describe('a shared battle', needsSim, () => {
     test('Share shows and copies a link; opened in a fresh page, the link replays the battle ' +
@@ -64,8 +68,7 @@ describe('a shared battle', needsSim, () => {
          async () => {
         const origin = new URL(session.site.url).origin;
         const context = await session.browser.createBrowserContext();
-        await context.overridePermissions(origin, ['clipboard-read', 'clipboard-write',
-                                                   'clipboard-sanitized-write']);
+        await allowClipboard(context, origin);
         const page = await startBattle(context, session.site.url);
         const commands = presses.slice(0, 12);
         for (const press of commands) {
@@ -269,9 +272,7 @@ describe('the link Share shows', needsSim, () => {
             const context = await session.browser.createBrowserContext();
             try {
                 if (clipboard) {
-                    await context.overridePermissions(new URL(site.url).origin,
-                                                      ['clipboard-read', 'clipboard-write',
-                                                       'clipboard-sanitized-write']);
+                    await allowClipboard(context, new URL(site.url).origin);
                 }
                 const page = await startBattle(context, site.url + query, {
                     before: clipboard ? undefined : () => Object.defineProperty(

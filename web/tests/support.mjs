@@ -1,7 +1,7 @@
 // What the browser tests, the benchmarks and the screenshot share: the site served from a tiny
-// static server, headless Chromium, the board pressed with the real mouse, the page's pictures
-// and dialogs recorded in order, and the project's own files (battle scripts, their expected
-// output, the sim, the compositor's picture).
+// static server, a headless browser (Chromium or Firefox), the board pressed with the real mouse,
+// the page's pictures and dialogs recorded in order, and the project's own files (battle scripts,
+// their expected output, the sim, the compositor's picture).
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import http from 'node:http';
@@ -77,22 +77,35 @@ export async function serveSite({ root = siteDir, missing = [], extra = {}, head
     };
 }
 
-export function findChromium() {
-    if (process.env.VG_CHROMIUM) {
-        return process.env.VG_CHROMIUM;
+// The browser engine the tests, the benchmarks and the tools drive: Chromium, or Firefox where
+// VG_BROWSER is `firefox`. Everything else here is the same for both.
+export const engine = process.env.VG_BROWSER || 'chromium';
+if (!['chromium', 'firefox'].includes(engine)) {
+    throw new Error(`VG_BROWSER is '${engine}': it names chromium or firefox`);
+}
+export const isFirefox = engine === 'firefox';
+
+// The engine's executable: the setting's (VG_CHROMIUM, VG_FIREFOX), or the first of its usual
+// names on PATH.
+function findExecutable(setting, names, install) {
+    if (process.env[setting]) {
+        return process.env[setting];
     }
-    for (const name of ['chromium', 'chromium-browser']) {
-        const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    for (const name of names) {
+        const found = spawnSync('sh', ['-c', 'command -v "$1"', 'sh', name], { encoding: 'utf8' });
         if (found.status === 0 && found.stdout.trim()) {
             return found.stdout.trim();
         }
     }
-    throw new Error('no chromium on PATH (install Debian\'s chromium or set VG_CHROMIUM)');
+    throw new Error(`no ${names.join(' or ')} on PATH (install ${install} or set ${setting})`);
 }
 
-// Headless Chromium with a profile of its own, removed again by close().
-export async function launchBrowser() {
-    const profile = mkdtempSync(path.join(os.tmpdir(), 'vellumgard-chromium-'));
+export const findChromium = () =>
+    findExecutable('VG_CHROMIUM', ['chromium', 'chromium-browser'], 'Debian\'s chromium');
+export const findFirefox = () =>
+    findExecutable('VG_FIREFOX', ['firefox-esr', 'firefox'], 'Debian\'s firefox-esr');
+
+function chromiumOptions(profile) {
     const args = [
         '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
         '--disable-component-update', '--disable-sync', '--hide-scrollbars',
@@ -101,9 +114,36 @@ export async function launchBrowser() {
     if (process.getuid?.() === 0) {
         args.push('--no-sandbox');  // Chromium's sandbox refuses to run as root
     }
-    const browser = await puppeteer.launch({
-        executablePath: findChromium(), headless: true, args, defaultViewport: null,
-    });
+    return { browser: 'chrome', executablePath: findChromium(), args };
+}
+
+// puppeteer-core writes the preferences WebDriver BiDi needs into the profile. Ours are Chromium's
+// flags in Firefox's terms: scroll bars that take no room, as on a phone and as with
+// --hide-scrollbars (the tests measure the page at a phone's sizes); no probes of whether the
+// network is there and no connection to a push service, as with --disable-background-networking.
+function firefoxOptions(profile) {
+    return {
+        browser: 'firefox', executablePath: findFirefox(), userDataDir: profile,
+        extraPrefsFirefox: {
+            'ui.useOverlayScrollbars': 1,
+            'network.captive-portal-service.enabled': false,
+            'network.connectivity-service.enabled': false,
+            'dom.push.connection.enabled': false,
+        },
+    };
+}
+
+// The headless engine with a profile of its own, removed again by close().
+export async function launchBrowser() {
+    const profile = mkdtempSync(path.join(os.tmpdir(), `vellumgard-${engine}-`));
+    const options = isFirefox ? firefoxOptions(profile) : chromiumOptions(profile);
+    let browser;
+    try {
+        browser = await puppeteer.launch({ ...options, headless: true, defaultViewport: null });
+    } catch (error) {
+        rmSync(profile, { recursive: true, force: true });
+        throw error;
+    }
     const close = browser.close.bind(browser);
     browser.close = async () => {
         await close();
@@ -112,7 +152,7 @@ export async function launchBrowser() {
     return browser;
 }
 
-// One headless Chromium and one served site for all the tests of a test file, opened before the
+// One headless browser and one served site for all the tests of a test file, opened before the
 // first and closed after the last. Their `browser` and `site` are there from the first test on.
 export function useBrowserAndSite() {
     const session = { browser: null, site: null };
@@ -199,18 +239,53 @@ export async function startBattle(browser, url, options) {
     return page;
 }
 
+// Whether the pointer the tests move lands on whole CSS pixels only. In Firefox it does: puppeteer
+// rounds its WebDriver BiDi positions, and Firefox's events carry whole CSS pixels anyway.
+export const wholePointer = isFirefox;
+
+const squarePixels = 60;  // Board::squarePixels: a press is read by the square it falls on
+
 // The viewport point at the middle of board pixel (x, y), wherever and however large the canvas
-// is shown.
+// is shown, with `exact` true. Where the pointer lands on whole CSS pixels only, the whole point
+// in that board pixel nearest its middle; where the board pixel holds none (the board shown at
+// less than one CSS pixel to the board pixel, or at a fractional scale), the whole point nearest
+// its middle on the same square, with `exact` false.
 export async function boardPoint(page, x, y) {
     const rect = await page.$eval('#board', canvas => {
         const r = canvas.getBoundingClientRect();
         return { left: r.left, top: r.top, width: r.width, height: r.height,
                  pixels: canvas.width };
     });
-    return {
-        x: rect.left + (x + 0.5) * rect.width / rect.pixels,
-        y: rect.top + (y + 0.5) * rect.height / rect.pixels,
+    const middle = (start, size, at) => start + (at + 0.5) * size / rect.pixels;
+    if (!wholePointer) {
+        return { x: middle(rect.left, rect.width, x), y: middle(rect.top, rect.height, y),
+                 exact: true };
+    }
+    // The page's own reading of a position: the board pixel under it.
+    const pixelAt = (start, size, c) => Math.floor((c - start) * rect.pixels / size);
+    const whole = (start, size, at) => {
+        const goal = middle(start, size, at);
+        const square = Math.floor(at / squarePixels);
+        let best = null;
+        const last = Math.ceil(start + size);
+        for (let c = Math.floor(start); c <= last; ++c) {
+            const pixel = pixelAt(start, size, c);
+            if (pixel < 0 || pixel >= rect.pixels || Math.floor(pixel / squarePixels) !== square) {
+                continue;
+            }
+            const rank = [pixel === at ? 0 : 1, Math.abs(c - goal)];
+            if (!best || rank[0] < best.rank[0] ||
+                (rank[0] === best.rank[0] && rank[1] < best.rank[1])) {
+                best = { c, rank, exact: pixel === at };
+            }
+        }
+        if (!best) {
+            throw new Error(`square ${square} of the board holds no whole CSS pixel`);
+        }
+        return best;
     };
+    const [px, py] = [whole(rect.left, rect.width, x), whole(rect.top, rect.height, y)];
+    return { x: px.c, y: py.c, exact: px.exact && py.exact };
 }
 
 // A real mouse press and release at board pixel (x, y); `clickCount` 2 is a double click's
@@ -467,15 +542,19 @@ export const waitIdle = page => page.waitForFunction(
     () => !document.getElementById('board').hasAttribute('aria-busy'),
     { polling: 'mutation', timeout: 10000 });
 
-// The layer's own pixels, as RGBA bytes, and its side in device pixels.
-export async function layerPixels(page) {
-    const { side, base64 } = await page.$eval('#layer', layer => {
-        const { data } = layer.getContext('2d').getImageData(0, 0, layer.width, layer.height);
+// The layer's own pixels, as RGBA bytes, and its side in device pixels: as the layer is now, or
+// as a copy the page was made to keep of it (`kept`, an index into window.vgKeptLayers, which a
+// test fills with the layer's ImageData where it cannot wait for a round trip to read it).
+export async function layerPixels(page, { kept = null } = {}) {
+    const { side, base64 } = await page.$eval('#layer', (layer, kept) => {
+        const { data, width } = kept === null
+            ? layer.getContext('2d').getImageData(0, 0, layer.width, layer.height)
+            : window.vgKeptLayers[kept];
         let text = '';
         for (let i = 0; i < data.length; i += 0x8000) {
             text += String.fromCharCode(...data.subarray(i, i + 0x8000));
         }
-        return { side: layer.width, base64: btoa(text) };
-    });
+        return { side: width, base64: btoa(text) };
+    }, kept);
     return { side, rgba: Buffer.from(base64, 'base64') };
 }

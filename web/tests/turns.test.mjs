@@ -103,14 +103,21 @@ describe('the computer\'s turns paced', needsSim, () => {
             await playPress(page, press);
         }
         await page.evaluate(() => window.vellumgard.setPacing(150));
+        // Each pause as it begins, with the layer as it then is: kept by the page itself, since
+        // reading the layer from here can take longer than a pause (in Firefox, over WebDriver
+        // BiDi, it does).
         await page.evaluate(() => {
             window.paces = [];
+            window.vgKeptLayers = [];
+            const layer = document.getElementById('layer');
             new MutationObserver(() => {
                 const status = document.getElementById('status');
                 if (!status.hidden && window.paces.at(-1)?.text !== status.textContent) {
                     window.paces.push({ text: status.textContent,
                                         busy: document.getElementById('board').hasAttribute('aria-busy'),
                                         dump: window.vellumgard.state() });
+                    window.vgKeptLayers.push(
+                        layer.getContext('2d').getImageData(0, 0, layer.width, layer.height));
                 }
             }).observe(document.getElementById('panels'), { subtree: true, childList: true,
                                                             characterData: true, attributes: true });
@@ -119,14 +126,7 @@ describe('the computer\'s turns paced', needsSim, () => {
         const started = Date.now();
         const shown = await pressToPause(page, handover);
         assert.deepEqual(shown.dialogs, []);
-        const marks = [];
-        while (await page.$eval('#board', c => c.hasAttribute('aria-busy'))) {
-            const acting = await page.evaluate(() => window.paces.length);
-            if (acting > marks.length) {
-                marks.push(await layerPixels(page));
-            }
-            await new Promise(resolve => setTimeout(resolve, 20));
-        }
+        await waitIdle(page);
         const took = Date.now() - started;
         const paces = await page.evaluate(() => window.paces);
 
@@ -157,9 +157,8 @@ describe('the computer\'s turns paced', needsSim, () => {
             const y = Math.round(unit.y * square) + 1;
             return [...rgba.subarray((y * side + x) * 4, (y * side + x) * 4 + 3)];
         };
-        assert.ok(marks.length >= 1);
         const firstActor = dumpUnits(paces[0].dump)[computer[0] - 1];
-        assert.deepEqual(corner(marks[0], firstActor), [0xff, 0xd2, 0x3f]);
+        assert.deepEqual(corner(await layerPixels(page, { kept: 0 }), firstActor), [0xff, 0xd2, 0x3f]);
         assert.notDeepEqual(corner(await layerPixels(page), firstActor), [0xff, 0xd2, 0x3f]);
         assert.deepEqual(page.errors, []);
         await page.close();

@@ -1,4 +1,5 @@
-// Takes a picture of the page in headless Chromium: node web/tools/screenshot.mjs OUT.png [SCENE]
+// Takes a picture of the page in headless Chromium (or Firefox, with VG_BROWSER=firefox):
+//   node web/tools/screenshot.mjs OUT.png [SCENE]
 //   start     the battle as it begins, the pointer on the square above Brannoc (the README's
 //             picture), 1280 x 800
 //   forecast  twenty presses into the won battle, the pointer on the Bad Guy Leader: Brannoc's

@@ -1,0 +1,84 @@
+// What the keyboard's and the screen reader's tests share: the board reached with Tab, the
+// cursor walked with the arrow keys, keys pressed as a keyboard sends them, every dialog of a
+// command answered with Enter, and the live region's texts as they were set.
+import { events, isFirefox, nextDialogOrIdle, openPage, startBattle } from './support.mjs';
+
+export const squareOf = (x, y) => [Math.floor(x / 60), Math.floor(y / 60)];
+export const cursor = page => page.evaluate(() => window.vellumgard.cursor());
+export const focused = page => page.evaluate(() => document.activeElement?.id || '');
+
+// Runs in the page before its own scripts: every text of the live region, '' when it is emptied.
+function recordLiveRegion() {
+    window.vgSaid = [];
+    document.addEventListener('DOMContentLoaded', () => {
+        const region = document.getElementById('announcer');
+        new MutationObserver(() => window.vgSaid.push(region.textContent))
+            .observe(region, { childList: true, characterData: true, subtree: true });
+    });
+}
+export const said = page => page.evaluate(() => window.vgSaid.slice());
+
+// The battle begun (or the page opened), the live region recorded.
+export const startKeyboardBattle = (browser, url, options = {}) =>
+    startBattle(browser, url, { ...options, before: recordLiveRegion });
+export const openKeyboardPage = (browser, url, options = {}) =>
+    openPage(browser, url, { ...options, before: recordLiveRegion });
+
+// A key as the keyboard sends it: 'Shift+F10', 'Alt+KeyF' and the like hold the first part down.
+// WebDriver's keys have no context-menu key, so in Firefox (driven over WebDriver BiDi) that one
+// is sent to the focused element as the keydown the key makes; the page's handler is the same.
+export async function pressKey(page, key) {
+    if (key === 'ContextMenu' && isFirefox) {
+        await page.evaluate(() => (document.activeElement ?? document.body).dispatchEvent(
+            new KeyboardEvent('keydown', { key: 'ContextMenu', code: 'ContextMenu', bubbles: true,
+                                           cancelable: true })));
+        return;
+    }
+    const [modifier, name] = key.includes('+') && key.length > 1 ? key.split('+') : [null, key];
+    if (modifier) {
+        await page.keyboard.down(modifier);
+    }
+    await page.keyboard.press(name);
+    if (modifier) {
+        await page.keyboard.up(modifier);
+    }
+}
+
+// Tab from wherever the focus is until the board has it; the number of Tabs.
+export async function tabToBoard(page) {
+    for (let tabs = 1; tabs <= 10; ++tabs) {
+        await page.keyboard.press('Tab');
+        if (await focused(page) === 'board-area') {
+            return tabs;
+        }
+    }
+    throw new Error('ten Tabs did not reach the board');
+}
+
+// The arrow keys that take the cursor to square [x, y], pressed; their number.
+export async function walkCursor(page, [x, y]) {
+    const at = await cursor(page);
+    const keys = [
+        ...Array(Math.abs(x - at.x)).fill(x > at.x ? 'ArrowRight' : 'ArrowLeft'),
+        ...Array(Math.abs(y - at.y)).fill(y > at.y ? 'ArrowDown' : 'ArrowUp'),
+    ];
+    for (const key of keys) {
+        await page.keyboard.press(key);
+    }
+    return keys.length;
+}
+
+// Presses `key` on the board, then answers every dialog the command opens with Enter until the
+// command has finished. Returns the dialogs it answered.
+export async function keyCommand(page, key) {
+    const answered = [];
+    let seen = (await events(page)).filter(e => e.kind === 'notice').length;
+    await pressKey(page, key);
+    while (await nextDialogOrIdle(page, seen)) {
+        const notices = (await events(page)).filter(e => e.kind === 'notice');
+        seen = notices.length;
+        answered.push(notices.at(-1));
+        await page.keyboard.press('Enter');
+    }
+    return answered;
+}
