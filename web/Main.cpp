@@ -182,17 +182,20 @@ EMSCRIPTEN_KEEPALIVE const char* vg_play_from() {
 }
 
 // Takes back record's last command that changed the battle, with everything after it: the battle
-// is played again from the set-up up to it and put on the canvas. Answers playAgain's JSON,
-// or null where there is nothing to take back, or not now (a command under way, the battle over).
+// is played again from the set-up up to it and put on the canvas. Answers replayedJson with the
+// command taken back as its command (and no notices of it), or null where there is nothing to take
+// back, or not now (a command under way, the battle over).
 EMSCRIPTEN_KEEPALIVE const char* vg_take_back() {
     if (!running() || commandUnderWay || !lastChange) {
         return answer("null");
     }
+    const vg::Command taken = record[*lastChange];
     record.resize(*lastChange);
     lastChange = vg::lastChange(record);
-    Replayed replayed = playAgain(record);
+    vg::web::ReplayView log(state);
+    vg::replayCommands(state, log, record);
     view->redraw();
-    return answer(std::move(replayed.json));
+    return answer(vg::web::replayedJson(log.notices, log.notices.size(), &taken, false));
 }
 
 // 1 where vg_take_back would take a command back now.

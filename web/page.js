@@ -1125,12 +1125,13 @@
 
     // The battle played again from its record (taken back, a replay's step), its picture already
     // on the canvas: its log, no trail of an earlier press, and the layer and the panels; then
-    // `sentence`, what the page now shows, is said (keyboard.js's live region).
-    function showBattle(log, sentence) {
+    // `sentence`, what the page now shows, and the boxes of the command shown last ([[caption,
+    // text], …]) are said (keyboard.js's live region).
+    function showBattle(log, sentence, notices = []) {
         showLog(log);
         commandStart = null;
         refresh();
-        tell('replayed', sentence);
+        tell('replayed', sentence, notices);
     }
 
     // --- Offline -------------------------------------------------------------------------------

@@ -30,6 +30,8 @@
     const endButton = document.getElementById('replay-end');
     const playFromButton = document.getElementById('play-from');
     const notes = document.getElementById('record-notes');
+    const panel = document.getElementById('record-panel');
+    const boardArea = document.getElementById('board-area');
 
     let module = null;
     let ended = false;      // the player's battle is over: nothing more to keep or take back
@@ -106,6 +108,9 @@
             // Nothing kept that could be resumed.
         }
     }
+
+    const commandWords = ({ kind, x, y }) => kind === 'exit' ? 'File > Exit, answered Yes' :
+        `a ${kind} press on column ${x}, row ${y}`;
 
     const fromModule = pointer => module.UTF8ToString(pointer);
     const recordText = () => fromModule(module._vg_record());
@@ -257,7 +262,7 @@
 
     function takeBack() {
         const taken = JSON.parse(fromModule(module._vg_take_back()));
-        hooks.showBattle(taken.log);
+        hooks.showBattle(taken.log, `Took back ${commandWords(taken.command)}.`);
         shareBox.hidden = true;
         keep();
     }
@@ -310,16 +315,12 @@
 
     // --- The replay ----------------------------------------------------------------------------
 
-    const commandWords = ({ kind, x, y }) => kind === 'exit' ? 'File > Exit, answered Yes' :
-        `a ${kind} press on column ${x}, row ${y}`;
-
     // The replay's battle after its first `shown` commands, with the last one's notices in the
     // line beside the board rather than in dialogs.
     function showStep(shown) {
         const step = JSON.parse(fromModule(module._vg_replay_to(shown)));
         replay.shown = shown;
         replay.ended = step.ended;
-        hooks.showBattle(step.log);
         replayPlace.textContent = shown === 0 ?
             `The battle as it begins; ${replay.commands} commands follow.` :
             `Command ${shown} of ${replay.commands}: ${commandWords(step.command)}.` +
@@ -334,6 +335,7 @@
             return item;
         }));
         replayNotices.hidden = step.notices.length === 0;
+        hooks.showBattle(step.log, replayPlace.textContent, step.notices);
         showControls();
     }
 
@@ -383,7 +385,10 @@
         replay = null;
         dropLink();
         fileMenu.disabled = false;
-        hooks.showBattle(played.log);
+        hooks.showBattle(played.log, 'The battle is yours from here.');
+        if (document.activeElement === playFromButton) {
+            boardArea.focus();  // the battle is played there now
+        }
         keep();
     });
 
@@ -396,6 +401,22 @@
     });
 
     function showControls() {
+        const focused = document.activeElement;
+        setControls();
+        // A button that had the focus and cannot be pressed now hands it to the nearest one that
+        // can, before it or else after it, so that the keyboard keeps its place (Step at the end
+        // goes to Step back); where none can, to the board.
+        if (panel.contains(focused) && focused.matches('button') &&
+            (focused.disabled || focused.closest('[hidden]'))) {
+            const buttons = [...panel.querySelectorAll('button')];
+            const at = buttons.indexOf(focused);
+            const usable = button => !button.disabled && !button.closest('[hidden]');
+            (buttons.slice(0, at).reverse().find(usable) ?? buttons.slice(at + 1).find(usable) ??
+             boardArea).focus();
+        }
+    }
+
+    function setControls() {
         own.hidden = Boolean(replay);
         replayBox.hidden = !replay;
         if (replay) {

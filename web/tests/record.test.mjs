@@ -11,6 +11,10 @@ import {
     openPage, playCommand, playPress, pressBoard, readScript, runSim, simAvailable, simDumps,
     simPath, simRecord, simReplay, startBattle, state, useBrowserAndSite,
 } from './support.mjs';
+import {
+    currentUnit, cursor, focused, focusShown, hear, said, squareOf, startKeyboardBattle,
+    tabToBoard, tabToButton, turnLine,
+} from './keyboard-support.mjs';
 
 const session = useBrowserAndSite();
 const needsSim = simAvailable() ? {} :
@@ -144,6 +148,38 @@ describe('take back', needsSim, () => {
         assert.equal(await takeBackRefusal(page), 'nothing to take back: the battle is as it began');
         assert.equal(await state(page), setUpDump());
         assert.equal(await kept(page), simRecord([]));
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('by keyboard: Take back and Share are reached by Tab with their focus shown; each take ' +
+         'back is said, the cursor goes to the unit whose turn it is, and where nothing is left ' +
+         'the focus goes on to Share', async () => {
+        const page = await startKeyboardBattle(session.browser, session.site.url);
+        const commands = presses.slice(0, 2);
+        for (const command of commands) {
+            await playPress(page, command);
+        }
+        const after = [setUpDump(), ...dumpsAfter(commands)];
+        await tabToBoard(page);
+        assert.deepEqual(await tabToButton(page, 'share'), ['take-back', 'share']);
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        assert.ok(await focusShown(page), 'Take back shows its focus');
+        for (let left = commands.length - 1; left >= 0; --left) {
+            const from = (await said(page)).length;
+            await page.keyboard.press('Enter');
+            const [x, y] = squareOf(commands[left].x, commands[left].y);
+            await hear(page, `Took back a left press on column ${x}, row ${y}. ` +
+                             turnLine(after[left]), from);
+            assert.equal(await state(page), after[left]);
+            const { x: atX, y: atY } = currentUnit(after[left]);
+            assert.deepEqual(await cursor(page), { x: atX, y: atY });
+        }
+        assert.deepEqual(await takeBackState(page), { hidden: false, disabled: true });
+        assert.equal(await focused(page), 'share');
+        assert.ok(await focusShown(page), 'Share shows its focus');
         assert.deepEqual(page.errors, []);
         await page.close();
     });

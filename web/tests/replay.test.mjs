@@ -9,6 +9,10 @@ import {
     serveSite, simAvailable, simDumps, simEvents, simPath, simRecord, simReplay, startBattle, state,
     useBrowserAndSite,
 } from './support.mjs';
+import {
+    currentUnit, cursor, focused, focusShown, hear, keyCommand, noticeLine, said,
+    startKeyboardBattle, tabToBoard, tabToButton, turnLine,
+} from './keyboard-support.mjs';
 
 const session = useBrowserAndSite();
 const needsSim = simAvailable() ? {} :
@@ -209,6 +213,93 @@ describe('a shared battle', needsSim, () => {
         assert.deepEqual([...own.errors, ...viewer.errors], []);
         await viewer.close();
         await own.close();
+    });
+});
+
+describe('a replay by keyboard', needsSim, () => {
+    const commands = presses.slice(0, 20);
+    const idle = page => page.waitForFunction(
+        () => !document.getElementById('board').hasAttribute('aria-busy'));
+
+    test('the board takes no press, by mouse or by key: each is refused as in a replay, and ' +
+         'nothing is played, shown or kept', async () => {
+        const steps = simSteps(commands);
+        const page = await startKeyboardBattle(session.browser,
+                                               linkTo(session.site, simRecord(commands)));
+        const shown = 5;
+        await replayTo(page, shown);
+        await tabToBoard(page);
+        const unit = dumpUnits(steps[shown].dump).find(u => u.id === 2);
+        const tries = [
+            ['the next command by mouse', () => playPress(page, commands[shown])],
+            ['a right press on Ulmi by mouse',
+             () => playPress(page, { kind: 'right', x: unit.x * 60 + 30, y: unit.y * 60 + 30 })],
+            ['Enter on the unit whose turn it is (a wait)', () => keyCommand(page, 'Enter')],
+            ['Space', () => keyCommand(page, ' ')],
+            ['I (its information)', () => keyCommand(page, 'i')],
+        ];
+        for (const [name, press] of tries) {
+            await press();
+            await idle(page);
+            assert.equal(await state(page), steps[shown].dump, name);
+            assert.equal(await record(page), simRecord(commands.slice(0, shown)), name);
+            assert.deepEqual(await dialogs(page), [], name);
+        }
+        assert.equal(await page.evaluate(key => localStorage.getItem(key), keptBattleKey), null);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('the bar goes by Tab and Enter with its focus shown; each step is said with its boxes ' +
+         'and whose turn it is, and the cursor goes to that unit', async () => {
+        const steps = simSteps(commands);
+        const page = await startKeyboardBattle(session.browser,
+                                               linkTo(session.site, simRecord(commands)));
+        await hear(page, `The battle as it begins; ${commands.length} commands follow. ` +
+                         turnLine(steps[0].dump));
+        // Tab from the board: the bar's buttons that can be pressed, in order.
+        await tabToBoard(page);
+        assert.deepEqual(await tabToButton(page, 'play-from'),
+                         ['replay-step', 'replay-play', 'replay-end', 'play-from']);
+        await page.keyboard.down('Shift');
+        for (let i = 0; i < 3; ++i) {
+            await page.keyboard.press('Tab');
+        }
+        await page.keyboard.up('Shift');
+        assert.equal(await focused(page), 'replay-step');
+        assert.ok(await focusShown(page), 'Step shows its focus');
+
+        // Step by Enter to the end: each step said, the cursor on the unit whose turn it is; at the
+        // end Step cannot be pressed, and Step back has the focus.
+        for (let n = 1; n <= commands.length; ++n) {
+            const from = (await said(page)).length;
+            await page.keyboard.press('Enter');
+            const { dump, notices } = steps[n];
+            const [x, y] = [commands[n - 1].x, commands[n - 1].y].map(v => Math.floor(v / 60));
+            await hear(page, [`Command ${n} of ${commands.length}: a left press on column ${x}, ` +
+                              `row ${y}.`, ...notices.map(([c, t]) => noticeLine(c, t)),
+                              turnLine(dump)].join(' '), from);
+            assert.equal(await state(page), dump);
+            const { x: atX, y: atY } = currentUnit(dump);
+            assert.deepEqual(await cursor(page), { x: atX, y: atY }, `step ${n}`);
+        }
+        assert.equal(await focused(page), 'replay-back');
+        assert.ok(await focusShown(page), 'Step back shows its focus');
+
+        // Play from here, by key: the board has the focus, and the battle is the player's.
+        await page.keyboard.press('Tab');  // Play (Step and End cannot be pressed)
+        await page.keyboard.press('Tab');
+        assert.equal(await focused(page), 'play-from');
+        const from = (await said(page)).length;
+        await page.keyboard.press('Enter');
+        await hear(page, `The battle is yours from here. ${turnLine(steps.at(-1).dump)}`, from);
+        assert.equal(await focused(page), 'board-area');
+        await keyCommand(page, 'Enter');  // the unit waits
+        const waiting = currentUnit(steps.at(-1).dump);
+        assert.equal(await record(page), simRecord(
+            [...commands, { kind: 'left', x: waiting.x * 60 + 30, y: waiting.y * 60 + 30 }]));
+        assert.deepEqual(page.errors, []);
+        await page.close();
     });
 });
 
