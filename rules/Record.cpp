@@ -361,6 +361,12 @@ std::string recordText(std::span<const Command> commands) {
 }
 
 RecordReading readRecord(std::string_view text) {
+    BattleState state;
+    SilentView silent;
+    return readRecord(text, state, silent);
+}
+
+RecordReading readRecord(std::string_view text, BattleState& state, BattleView& view) {
     if (text.empty()) {
         return failure("The record is empty.");
     }
@@ -433,10 +439,9 @@ RecordReading readRecord(std::string_view text) {
                        ", is not 16 lower-case hexadecimal digits.");
     }
 
-    BattleState state;
+    state = BattleState{};
     setUpScenario(state);
-    SilentView silent;
-    EndWatch watch(silent);
+    EndWatch watch(view);
     BitReader bits(commandText);
     RecordReading reading;
     for (std::uint64_t i = 0; i < commandCount; ++i) {

@@ -116,4 +116,10 @@ struct RecordReading {
 // text: a record that reads is the very text recordText writes for its commands.
 RecordReading readRecord(std::string_view text);
 
+// The same, playing the commands on `state` with `view` as they are read: a battle resumed from
+// its record is read and replayed in one go. Once the text's parts are found good, `state` is
+// made the battle as it begins; where the record reads, it is then the battle after its commands.
+// Where it does not, `state` and what `view` was told hold part of a battle, of no use.
+RecordReading readRecord(std::string_view text, BattleState& state, BattleView& view);
+
 }  // namespace vg

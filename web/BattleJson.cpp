@@ -74,6 +74,12 @@ public:
         return *this;
     }
     Json& value(const char* string) { return value(std::string_view(string)); }
+    Json& value(const std::string& string) { return value(std::string_view(string)); }
+    Json& null() {
+        separate();
+        text.append("null");
+        return *this;
+    }
 
     std::string take() { return std::move(text); }
 
@@ -296,6 +302,55 @@ std::string squaresJson(const std::vector<Square>& squares) {
         json.open('[').value(square.x).value(square.y).close(']');
     }
     json.close(']');
+    return json.take();
+}
+
+std::string replayedJson(std::span<const LoggedNotice> notices, std::size_t lastFrom,
+                         const Command* last, bool ended) {
+    Json json;
+    json.open('{');
+    json.key("ended").value(ended);
+    json.key("log").open('[');
+    for (const LoggedNotice& notice : notices) {
+        if (!notice.question) {
+            json.open('[').value(notice.caption).value(notice.text).value(notice.computer);
+            json.close(']');
+        }
+    }
+    json.close(']');
+    json.key("command");
+    if (last) {
+        static constexpr std::array<const char*, 3> kinds = {"left", "right", "exit"};
+        json.open('{');
+        json.key("kind").value(kinds[static_cast<std::size_t>(last->kind)]);
+        json.key("x").value(last->x);
+        json.key("y").value(last->y);
+        json.close('}');
+    } else {
+        json.null();
+    }
+    json.key("notices").open('[');
+    for (std::size_t i = last ? lastFrom : notices.size(); i < notices.size(); ++i) {
+        json.open('[').value(notices[i].caption).value(notices[i].text).close(']');
+    }
+    json.close(']');
+    json.close('}');
+    return json.take();
+}
+
+std::string sharedJson(std::size_t commands) {
+    Json json;
+    json.open('{');
+    json.key("commands").value(static_cast<std::int32_t>(commands));
+    json.close('}');
+    return json.take();
+}
+
+std::string errorJson(std::string_view sentence) {
+    Json json;
+    json.open('{');
+    json.key("error").value(sentence);
+    json.close('}');
     return json.take();
 }
 

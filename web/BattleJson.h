@@ -4,8 +4,13 @@
 
 #include "BattleState.h"
 #include "Forecast.h"
+#include "Record.h"
+#include "ReplayView.h"
 
+#include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vg::web {
@@ -35,5 +40,21 @@ std::string forecastJson(const Forecast& forecast);
 
 // Squares as [[x, y], ...].
 std::string squaresJson(const std::vector<Square>& squares);
+
+// A battle played again from its record, as the page shows it: whether it has ended, its log
+// (every notice but File > Exit's question, as [caption, text, computer]), and the command shown
+// last, where there is one, with its own notices (those from `lastFrom` on, the question
+// included, as [caption, text]):
+//   {"ended":false,"log":[["Battle Ensues!","...",false],...],
+//    "command":{"kind":"left","x":3,"y":9},"notices":[["Battle Ensues!","..."]]}
+// "command" is null and "notices" empty where `last` is null.
+std::string replayedJson(std::span<const LoggedNotice> notices, std::size_t lastFrom,
+                         const Command* last, bool ended);
+
+// A shared battle's record, read: {"commands":45}.
+std::string sharedJson(std::size_t commands);
+
+// What is wrong with a record: {"error":"SENTENCE"}.
+std::string errorJson(std::string_view sentence);
 
 }  // namespace vg::web

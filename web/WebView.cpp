@@ -34,16 +34,10 @@ EM_JS(void, vgCannotDraw, (const char* problem),
 
 namespace vg::web {
 
-namespace {
-
-// Whether a notice comes while a computer-side unit plays its turn: the current unit is then that
-// unit. The end notices come after the last unit of a side has fallen, and are never of a turn.
 bool duringComputerTurn(const BattleState& state) {
     return state.unit(state.currentUnit).isPlayer == 0 && state.playersAlive > 0 &&
            state.enemiesAlive > 0;
 }
-
-}  // namespace
 
 bool WebView::showNotice(const Notice& notice) {
     if (ended) {

@@ -10,6 +10,11 @@
 
 namespace vg::web {
 
+// Whether a notice shown now comes while a computer-side unit plays its turn: the current unit is
+// then that unit. The end notices come after the last unit of a side has fallen, and are never of
+// a turn.
+bool duringComputerTurn(const BattleState& state);
+
 class WebView final : public BattleView {
 public:
     // Both must outlive the view.

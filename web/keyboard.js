@@ -30,17 +30,19 @@
 
     // --- The live region -----------------------------------------------------------------------
 
-    // Texts to read, in order; a newer cursor sentence replaces one not yet read.
+    // Texts to read, in order; a newer text of a kind ('cursor': where the cursor stands,
+    // 'replayed': what the page shows of the battle played again) replaces one of that kind not
+    // yet read.
     const queue = [];
     let reading = false;
-    function announce(text, { cursorSentence = false } = {}) {
-        if (cursorSentence) {
-            const stale = queue.findIndex(item => item.cursorSentence);
+    function announce(text, { kind = null } = {}) {
+        if (kind) {
+            const stale = queue.findIndex(item => item.kind === kind);
             if (stale >= 0) {
                 queue.splice(stale, 1);
             }
         }
-        queue.push({ text, cursorSentence });
+        queue.push({ text, kind });
         if (!reading) {
             readNext();
         }
@@ -153,7 +155,7 @@
         cursor.x = Math.min(squares - 1, Math.max(0, x));
         cursor.y = Math.min(squares - 1, Math.max(0, y));
         restOnCursor();
-        announce(squareSentence(cursor.x, cursor.y), { cursorSentence: true });
+        announce(squareSentence(cursor.x, cursor.y), { kind: 'cursor' });
     }
 
     function toCurrentUnit() {
@@ -260,7 +262,7 @@
         // Back from a dialog or the menu, the turn line or the notice has said enough.
         const back = event.relatedTarget;
         if (!dialog.contains(back) && !fileItems.contains(back)) {
-            announce(squareSentence(cursor.x, cursor.y), { cursorSentence: true });
+            announce(squareSentence(cursor.x, cursor.y), { kind: 'cursor' });
         }
     });
     area.addEventListener('blur', event => {
@@ -303,6 +305,24 @@
         }
     });
 
+    // The battle played again from its record (taken back, a replay's step, played from): what
+    // the page now shows is said, with the boxes of the command shown last and whose turn it is,
+    // and the cursor goes back to the unit whose turn it is, as after a command.
+    let saidReplayed = false;
+    hooks.on('replayed', (sentence, notices) => {
+        saidReplayed = true;
+        const battle = hooks.battle();
+        const turn = battle.ended ? [] : [turnLine(battle)];
+        announce([sentence, ...notices.map(([caption, text]) => noticeLine(caption, text)), ...turn]
+            .join(' '), { kind: 'replayed' });
+        toCurrentUnit();
+        if (cursorRests) {
+            restOnCursor();
+        } else {
+            hooks.drawLayer();
+        }
+    });
+
     hooks.on('notice', (caption, text) => {
         returnFocus = document.activeElement;
         announce(noticeLine(caption, text));
@@ -327,9 +347,12 @@
         }
     });
 
+    // A replay says its turn line with its first step, before the page is ready.
     window.vellumgard.ready.then(() => {
         toCurrentUnit();
-        announce(turnLine(hooks.battle()));
+        if (!saidReplayed) {
+            announce(turnLine(hooks.battle()));
+        }
     }, () => {});
 
     // --- Dialogs -------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The page around the battle: loads the module, hands it presses and the Exit command, shows its
-// pictures and dialogs, and exposes window.vellumgard for tests and automation.
+// pictures and dialogs, and exposes window.vellumgard for tests and automation. keyboard.js and
+// record.js, loaded after it, build on the hooks of window.vellumgardHooks (below).
 'use strict';
 
 (() => {
@@ -87,17 +88,26 @@
         cursor() {
             return provided.cursor?.() ?? null;
         },
+        // The battle's record, Take back and the replay of a link (record.js answers them; the
+        // README says what each does).
+        record: () => provided.record(),
+        takeBack: () => provided.takeBack(),
+        replayTo: n => provided.replayTo(n),
     });
 
     // --- For the page's other scripts ----------------------------------------------------------
     //
-    // keyboard.js builds on these: it starts commands through the same one-at-a-time path as the
-    // mouse, reads what the page last read from the battle, and is told when a command starts and
-    // ends, a notice is shown (in a dialog or in the log alone), a dialog closes, the menu closes,
-    // the layer is drawn and the battle ends. None of this is for tests or automation.
+    // keyboard.js and record.js build on these: keyboard.js starts commands through the same
+    // one-at-a-time path as the mouse and reads what the page last read from the battle; record.js
+    // shows the battle played again from its record. They are told when the module is there,
+    // before the first picture ('start', with the module), when the layer and the panels first
+    // show ('panels'), when a command starts and ends, a notice is shown (in a dialog or in the log
+    // alone), a dialog closes, the menu closes, the layer is drawn, the battle is shown played
+    // again from its record ('replayed', with the sentence that says what the page now shows) and
+    // the battle ends. None of this is for tests or automation.
     const listeners = {
-        commandStart: [], commandDone: [], notice: [], logged: [], dialogClosed: [],
-        menuClosed: [], layer: [], end: [],
+        start: [], panels: [], commandStart: [], commandDone: [], notice: [], logged: [],
+        dialogClosed: [], menuClosed: [], layer: [], replayed: [], end: [],
     };
     const tell = (name, ...args) => listeners[name].forEach(listener => listener(...args));
     const provided = {};  // members of window.vellumgard that another script answers
@@ -128,6 +138,11 @@
         drawLayer: () => drawLayer(),
         openMenu: () => openMenu(),
         closeMenu: () => closeMenu(),
+        // Whether a command may start now: the battle begun and not over, none under way (and so
+        // no dialog open).
+        idle: () => Boolean(module) && !running && !ended && problem.hidden,
+        showLog,
+        showBattle,
     });
 
     function showProblem(sentence) {
@@ -1096,6 +1111,29 @@
         }).observe(document.body);
     }
 
+    // --- The battle played again from its record (record.js) --------------------------------
+
+    // The log as a battle played again from its record filled it: [[caption, text, computer], …].
+    function showLog(log) {
+        battleLog.length = 0;
+        logList.replaceChildren();
+        logPinned = true;
+        for (const [caption, text, computer] of log) {
+            addToLog(caption, text, computer);
+        }
+    }
+
+    // The battle played again from its record (taken back, a replay's step), its picture already
+    // on the canvas: its log, no trail of an earlier press, and the layer and the panels; then
+    // `sentence`, what the page now shows, and the boxes of the command shown last ([[caption,
+    // text], …]) are said (keyboard.js's live region).
+    function showBattle(log, sentence, notices = []) {
+        showLog(log);
+        commandStart = null;
+        refresh();
+        tell('replayed', sentence, notices);
+    }
+
     // --- Offline -------------------------------------------------------------------------------
 
     // The service worker keeps the site's files for the visits after this one (service-worker.js).
@@ -1144,8 +1182,19 @@
         return {};
     }
 
-    createVellumgard({ vgPage: pageSide, instantiateWasm: instantiate }).then(instance => {
+    // The battle begins once every script of the page has run: record.js, which may arrive after
+    // the module is ready, has its say first. The deferred scripts run before DOMContentLoaded
+    // (while readyState is already 'interactive').
+    const scriptsRun = new Promise(resolve => {
+        document.addEventListener('DOMContentLoaded', resolve, { once: true });
+        if (document.readyState === 'complete') {
+            resolve();
+        }
+    });
+    Promise.all([createVellumgard({ vgPage: pageSide, instantiateWasm: instantiate }),
+                 scriptsRun]).then(([instance]) => {
         module = instance;
+        tell('start', module);
         module.ccall('vg_start', null, [], []);
         if (!problem.hidden) {
             return;
@@ -1157,6 +1206,7 @@
         // then).
         requestAnimationFrame(() => setTimeout(() => {
             showPanels();
+            tell('panels');
             performance.mark('vellumgard-first-panels');
             settleReady.resolve();
             keepForOffline();

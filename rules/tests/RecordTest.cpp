@@ -225,6 +225,34 @@ TEST(ReplayCommands, TellsWhatThePressesToldAndStopsAtTheEnd) {
     EXPECT_EQ(replayed.currentUnit, 2);
 }
 
+// Reading with a view replays as it reads: the state and the view's events are those of
+// replayCommands, and a record that does not read gives its sentence all the same.
+TEST(ReadRecord, WithAViewPlaysTheCommandsAsReplayCommandsDoes) {
+    const std::vector<Command> firstSix(mixed.begin(), mixed.begin() + 6);
+    for (const std::vector<Command>& commands : {firstSix, mixed}) {
+        BattleState replayed;
+        RecordingView replayView;
+        const bool ended = replayCommands(replayed, replayView, commands);
+
+        BattleState read = setUpBattle();
+        read.unit(1).hp = 1;  // whatever the state held before, the reading starts at the set-up
+        RecordingView readView;
+        const RecordReading reading = readRecord(recordText(commands), read, readView);
+        ASSERT_TRUE(reading.ok()) << reading.error;
+        EXPECT_EQ(reading.commands, commands);
+        EXPECT_EQ(reading.ended, ended);
+        EXPECT_EQ(readView.events, replayView.events);
+        EXPECT_EQ(stateDump(read), stateDump(replayed));
+    }
+
+    std::string changed = recordText(firstSix);
+    changed.back() = changed.back() == '0' ? '1' : '0';
+    BattleState state;
+    RecordingView view;
+    EXPECT_EQ(readRecord(changed, state, view).error, readRecord(changed).error);
+    EXPECT_FALSE(readRecord(changed, state, view).ok());
+}
+
 struct Changes {
     const char* name;
     std::vector<Command> commands;

@@ -35,7 +35,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
-import { launchBrowser, readScript, serveSite, siteDir } from '../tests/support.mjs';
+import { keptBattleKey, launchBrowser, readScript, serveSite, siteDir } from '../tests/support.mjs';
 
 const loads = Number(process.argv[2] ?? 20);
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -49,6 +49,7 @@ const median = values => {
     return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 const print = (name, value) => console.log(`${name}\t${value}`);
+const resumedCommands = 100;
 
 // The names of this program's figures in bench/figures.tsv, the table scripts/bench.sh reads:
 // those of its rows, and those their texts take a value from.
@@ -96,30 +97,46 @@ try {
         await context.close();
     }
 
+    // --- A battle of many commands, for the resumed start and the replays ----------------------
+    const battle = await playedBattle(resumedCommands);
+
     // --- Navigation to the first picture -------------------------------------------------------
-    const firstPicture = async url => {
+    // `kept`: a battle's record, which the page finds in its storage as it loads and resumes.
+    const firstPicture = async (url, kept = null) => {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
         await page.setViewport({ width: 1000, height: 860 });
+        if (kept) {
+            await page.evaluateOnNewDocument((key, text) => localStorage.setItem(key, text),
+                                             keptBattleKey, kept);
+        }
         await page.goto(url);
         const at = await page.waitForFunction(() =>
             performance.getEntriesByName('vellumgard-first-picture')[0]?.startTime);
         const value = await at.jsonValue();
         const panels = await page.evaluate(() =>
             performance.getEntriesByName('vellumgard-first-panels')[0]?.startTime);
+        const replay = kept ? await resumeTime(page, kept) : null;
         await context.close();
-        return { value, panels };
+        return { value, panels, replay };
     };
     const game = [];
     const gamePanels = [];
     const plain = [];
+    const resumed = [];
+    const resumeReplays = [];
+    const starts = [[game, ''], [plain, 'plain.html'], [resumed, '', battle]];
     for (let i = 0; i < loads; ++i) {
-        const order = i % 2 ? [[plain, 'plain.html'], [game, '']] : [[game, ''], [plain, 'plain.html']];
-        for (const [into, file] of order) {
-            const { value, panels } = await firstPicture(site.url + file);
+        // Each page first as often as the others.
+        const order = [...starts.slice(i % starts.length), ...starts.slice(0, i % starts.length)];
+        for (const [into, file, kept] of order) {
+            const { value, panels, replay } = await firstPicture(site.url + file, kept);
             into.push(value);
             if (into === game) {
                 gamePanels.push(panels);
+            }
+            if (into === resumed) {
+                resumeReplays.push(replay);
             }
         }
     }
@@ -128,6 +145,53 @@ try {
     print(figure('startPlain_ms'), median(plain).toFixed(1));
     print(figure('startRatio'), (median(game) / median(plain)).toFixed(2));
     print('startPanelsRatio', (median(gamePanels) / median(plain)).toFixed(2));
+    print(figure('resumedCommands'), resumedCommands);
+    print(figure('startResumed_ms'), median(resumed).toFixed(1));
+    print(figure('startResumedRatio'), (median(resumed) / median(plain)).toFixed(2));
+    print(figure('resumeReplayFirst_ms'), median(resumeReplays).toFixed(2));
+
+    // --- The same battle resumed on later visits, as a player resumes it ----------------------
+    {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport({ width: 1000, height: 860 });
+        await page.evaluateOnNewDocument((key, text) => localStorage.setItem(key, text),
+                                         keptBattleKey, battle);
+        await page.goto(site.url);
+        await page.evaluate(() => window.vellumgard.ready);
+        await waitForWorker(page);
+        const replays = [];
+        for (let i = 0; i < loads; ++i) {
+            await page.reload();
+            replays.push(await resumeTime(page, battle));
+        }
+        print(figure('resumeReplay_ms'), median(replays).toFixed(2));
+        await context.close();
+    }
+
+    // --- The same battle opened as a shared link, replayed to its end --------------------------
+    {
+        const reads = [];
+        const replays = [];
+        for (let i = 0; i < loads; ++i) {
+            const context = await browser.createBrowserContext();
+            const page = await context.newPage();
+            await page.setViewport({ width: 1000, height: 860 });
+            await page.goto(`${site.url}index.html#record=${battle}`);
+            const { read, replay } = await page.evaluate(async commands => {
+                await window.vellumgard.ready;
+                const start = performance.now();
+                await window.vellumgard.replayTo(commands);
+                return { replay: performance.now() - start,
+                         read: performance.getEntriesByName('vellumgard-link')[0].duration };
+            }, resumedCommands);
+            reads.push(read);
+            replays.push(replay);
+            await context.close();
+        }
+        print(figure('linkRead_ms'), median(reads).toFixed(2));
+        print(figure('linkReplay_ms'), median(replays).toFixed(2));
+    }
 
     {
         const context = await browser.createBrowserContext();
@@ -135,17 +199,7 @@ try {
         await page.setViewport({ width: 1000, height: 860 });
         await page.goto(site.url);
         await page.evaluate(() => window.vellumgard.ready);
-        // The page registers its worker just after the first picture.
-        const keeps = await page.evaluate(async () => {
-            for (let waited = 0; waited < 2000; waited += 50) {
-                if (await navigator.serviceWorker?.getRegistration()) {
-                    await navigator.serviceWorker.ready;
-                    return true;
-                }
-                await new Promise(resolve => setTimeout(resolve, 50));
-            }
-            return false;
-        });
+        const keeps = await waitForWorker(page);
         const kept = [];
         for (let i = 0; keeps && i < loads; ++i) {
             await page.reload();
@@ -276,6 +330,99 @@ try {
 } finally {
     await browser.close();
     await site.close();
+}
+
+// The page's own time, in milliseconds, for resuming the battle of `record`, which it kept: the
+// record read and replayed before the first picture, and the log filled once the panels show.
+async function resumeTime(page, record) {
+    const resumed = await page.evaluate(async () => {
+        await window.vellumgard.ready;
+        const took = name => performance.getEntriesByName(name)[0]?.duration;
+        return { record: window.vellumgard.record(), read: took('vellumgard-resume'),
+                 log: took('vellumgard-resume-log') };
+    });
+    if (resumed.record !== record) {
+        throw new Error('the page did not resume the battle it kept');
+    }
+    return resumed.read + resumed.log;
+}
+
+// Until the page's service worker (registered just after the first picture) keeps the site's
+// files; false where the browser has none.
+function waitForWorker(page) {
+    return page.evaluate(async () => {
+        for (let waited = 0; waited < 2000; waited += 50) {
+            if (await navigator.serviceWorker?.getRegistration()) {
+                await navigator.serviceWorker.ready;
+                return true;
+            }
+            await new Promise(resolve => setTimeout(resolve, 50));
+        }
+        return false;
+    });
+}
+
+// The record of a battle of `count` commands that has not ended, played in the page: each a left
+// press that plays, chosen from the forecasts by a generator with a fixed seed, so that every run
+// plays the same battle: an attack or a gift wherever there is one (none that wins the battle),
+// else a wait or a move. Where the computer wins first, the next seed plays another.
+async function playedBattle(count) {
+    const waiting = 0.3;  // the share of waits where no attack or gift is at hand
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 1000, height: 860 });
+    await page.goto(site.url);
+    await page.evaluate(() => window.vellumgard.ready);
+    await page.evaluate(() => window.vellumgard.setPacing(0));
+    for (let seed = 1; seed <= 20; ++seed) {
+        const record = await page.evaluate(async (count, seed, waiting) => {
+            const canvas = document.getElementById('board');
+            const dialog = document.getElementById('notice');
+            let state = seed;
+            const random = () => (state = (state * 1103515245 + 12345) % 2147483648) / 2147483648;
+            for (let played = 0; played < count; ++played) {
+                const presses = { fight: [], wait: [], move: [] };
+                for (let column = 0; column < 12; ++column) {
+                    for (let row = 0; row < 12; ++row) {
+                        const f = window.vellumgard.forecast(column, row);
+                        const kind = { attack: 'fight', give: 'fight', wait: 'wait' }[f?.press] ??
+                            (['move', 'moveEngaged', 'pass'].includes(f?.press) ? 'move' : null);
+                        if (kind && !f.won) {
+                            presses[kind].push([column, row]);
+                        }
+                    }
+                }
+                const from = presses.fight.length > 0 ? presses.fight :
+                    random() < waiting || presses.move.length === 0 ? presses.wait : presses.move;
+                const [column, row] = from[Math.floor(random() * from.length)];
+                const rect = canvas.getBoundingClientRect();
+                canvas.dispatchEvent(new MouseEvent('mousedown', {
+                    bubbles: true, button: 0, detail: 1,
+                    clientX: rect.left + (column + 0.5) * rect.width / 12,
+                    clientY: rect.top + (row + 0.5) * rect.height / 12,
+                }));
+                await Promise.resolve();
+                while (canvas.hasAttribute('aria-busy')) {
+                    if (dialog.open) {
+                        dialog.querySelector('.buttons button').click();
+                    }
+                    await new Promise(resolve => setTimeout(resolve, 0));
+                }
+                if (!document.getElementById('battle-over').hidden) {
+                    return null;
+                }
+            }
+            return window.vellumgard.record();
+        }, count, seed, waiting);
+        if (record) {
+            await context.close();
+            return record;
+        }
+        await page.reload();  // the battle is over: a new one
+        await page.evaluate(() => window.vellumgard.ready);
+        await page.evaluate(() => window.vellumgard.setPacing(0));
+    }
+    throw new Error(`no battle of ${count} commands that the computer had not won first`);
 }
 const unprinted = [...tableNames].filter(name => !printed.has(name));
 if (unprinted.length > 0) {

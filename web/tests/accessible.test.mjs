@@ -8,11 +8,11 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-    cursor, keyCommand, openKeyboardPage, pressKey, said, squareOf, startKeyboardBattle,
-    tabToBoard, walkCursor,
+    cursor, hear, keyCommand, openKeyboardPage, pressKey, said, squareOf, startKeyboardBattle,
+    tabToBoard, tabToButton, turnLine, walkCursor,
 } from './keyboard-support.mjs';
 import {
-    dumpUnits, engine, readScript, runSim, simAvailable, simDumps, simEvents, simPath, siteDir,
+    engine, playPress, readScript, runSim, simAvailable, simDumps, simEvents, simPath, siteDir,
     useBrowserAndSite,
 } from './support.mjs';
 
@@ -22,20 +22,7 @@ const needsSim = simAvailable() ? {} :
 const session = useBrowserAndSite();
 const start = options => startKeyboardBattle(session.browser, session.site.url, options);
 
-const names = ['Brannoc', 'Ulmi', 'Vashel', 'Ennet', 'Poldrum'];  // the player's units, ids 1 to 5
 const isCursorSentence = text => text.startsWith('Column ');
-
-// Waits until the live region has said `text` since its first `from` texts. It reads one text in
-// a fifth of a second, and the tests answer faster than that: it may be some way behind.
-async function hear(page, text, from) {
-    try {
-        await page.waitForFunction((text, from) => window.vgSaid.slice(from).includes(text),
-                                   { timeout: 30000 }, text, from);
-    } catch {
-        assert.fail(`not heard: ${JSON.stringify(text)}; heard ${JSON.stringify(
-            (await said(page)).slice(from).filter(Boolean))}`);
-    }
-}
 
 describe('the live region', () => {
     test('is on the page from its load, one region with the status role', async () => {
@@ -121,9 +108,7 @@ describe('the live region', () => {
                 expected.push('You won: all eight computer-side units are defeated.');
                 break;
             }
-            const current = Number(/^state\tcurrent=(\d+)/.exec(dump)[1]);
-            const hp = dumpUnits(dump).find(u => u.id === Number(current)).hp;
-            expected.push(`${names[current - 1]}'s turn, ${hp} hit point${hp === 1 ? '' : 's'}`);
+            expected.push(turnLine(dump));
         }
         assert.ok(expected.some(e => e.caption === 'Battle Ensues!'));
 
@@ -216,6 +201,32 @@ describe('the audit', () => {
         }
         assert.deepEqual(page.errors, []);
         await page.close();
+    });
+
+    test('axe-core finds no violation with Take back, Share and its link shown, and in a replay ' +
+         'with its bar, a step\'s boxes and a button of the bar focused', async () => {
+        const presses = readScript('win.script').filter(c => c.kind === 'left').slice(0, 4);
+        const page = await start();
+        for (const press of presses) {
+            await playPress(page, press);
+        }
+        await page.click('#share');
+        await page.waitForFunction(() =>
+            !document.getElementById('share-line').textContent.startsWith('Copying'));
+        assert.equal(await page.$eval('#share-box', box => box.hidden), false);
+        assert.deepEqual((await audit(page)).violations, [], 'Take back, Share and its link');
+        const link = await page.$eval('#share-link', field => field.value);
+        await page.close();
+
+        const viewer = await startKeyboardBattle(session.browser, link);
+        await viewer.evaluate(n => window.vellumgard.replayTo(n), presses.length);
+        assert.ok(await viewer.$eval('#replay-notices', line => !line.hidden &&
+                                     line.childElementCount > 0), 'Ennet\'s gift is shown');
+        await tabToBoard(viewer);
+        assert.deepEqual(await tabToButton(viewer, 'replay-back'), ['replay-back']);
+        assert.deepEqual((await audit(viewer)).violations, [], 'the replay');
+        assert.deepEqual([...page.errors, ...viewer.errors], []);
+        await viewer.close();
     });
 });
 

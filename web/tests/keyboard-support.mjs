@@ -1,7 +1,11 @@
 // What the keyboard's and the screen reader's tests share: the board reached with Tab, the
 // cursor walked with the arrow keys, keys pressed as a keyboard sends them, every dialog of a
 // command answered with Enter, and the live region's texts as they were set.
-import { events, isFirefox, nextDialogOrIdle, openPage, startBattle } from './support.mjs';
+import assert from 'node:assert/strict';
+
+import {
+    dumpUnits, events, isFirefox, nextDialogOrIdle, openPage, startBattle,
+} from './support.mjs';
 
 export const squareOf = (x, y) => [Math.floor(x / 60), Math.floor(y / 60)];
 export const cursor = page => page.evaluate(() => window.vellumgard.cursor());
@@ -17,6 +21,38 @@ function recordLiveRegion() {
     });
 }
 export const said = page => page.evaluate(() => window.vgSaid.slice());
+
+// Waits until the live region has said `text` since its first `from` texts. It reads one text in
+// a fifth of a second, and the tests answer faster than that: it may be some way behind.
+export async function hear(page, text, from = 0) {
+    try {
+        await page.waitForFunction((text, from) => window.vgSaid.slice(from).includes(text),
+                                   { timeout: 30000 }, text, from);
+    } catch {
+        assert.fail(`not heard: ${JSON.stringify(text)}; heard ${JSON.stringify(
+            (await said(page)).slice(from).filter(Boolean))}`);
+    }
+}
+
+// A notice as the live region says it: "Battle Ensues! Brannoc attacks ...", "Exit: Quit ...".
+export const noticeLine = (caption, text) =>
+    /[!?.:]$/.test(caption) ? `${caption} ${text}` : `${caption}: ${text}`;
+
+// The player's units, ids 1 to 5; the unit whose turn it is in a state dump, and its turn as the
+// live region says it after a command.
+export const playerNames = ['Brannoc', 'Ulmi', 'Vashel', 'Ennet', 'Poldrum'];
+export const currentUnit = dump =>
+    dumpUnits(dump).find(u => u.id === Number(/^state\tcurrent=(\d+)/.exec(dump)[1]));
+export function turnLine(dump) {
+    const { id, hp } = currentUnit(dump);
+    return `${playerNames[id - 1]}'s turn, ${hp} hit point${hp === 1 ? '' : 's'}`;
+}
+
+// Whether the focused element shows its focus: an outline of some width, or a ring's colour.
+export const focusShown = page => page.evaluate(() => {
+    const style = getComputedStyle(document.activeElement);
+    return style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0;
+});
 
 // The battle begun (or the page opened), the live region recorded.
 export const startKeyboardBattle = (browser, url, options = {}) =>
@@ -53,6 +89,24 @@ export async function tabToBoard(page) {
         }
     }
     throw new Error('ten Tabs did not reach the board');
+}
+
+// Tab from wherever the focus is until `id` has it; the buttons it went through on the way, `id`
+// last. (Firefox also stops on the panels, which scroll.)
+export async function tabToButton(page, id) {
+    const buttons = [];
+    for (let tabs = 1; tabs <= 10; ++tabs) {
+        await page.keyboard.press('Tab');
+        const stop = await page.evaluate(() =>
+            document.activeElement?.matches('button') ? document.activeElement.id : null);
+        if (stop) {
+            buttons.push(stop);
+        }
+        if (stop === id) {
+            return buttons;
+        }
+    }
+    throw new Error(`ten Tabs did not reach #${id}: ${buttons.join(' ')}`);
 }
 
 // The arrow keys that take the cursor to square [x, y], pressed; their number.

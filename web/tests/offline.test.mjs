@@ -15,8 +15,8 @@ import {
 
 // Every file of the site but the worker itself, as service-worker.js names them.
 const siteFiles = ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'index.html',
-                   'keyboard.js', 'manifest.webmanifest', 'page.js', 'style.css', 'vellumgard.js',
-                   'vellumgard.wasm'];
+                   'keyboard.js', 'manifest.webmanifest', 'page.js', 'record.js', 'style.css',
+                   'vellumgard.js', 'vellumgard.wasm'];
 
 // Each test serves the sites it needs itself; the session's own is not used.
 const session = useBrowserAndSite();

@@ -194,9 +194,14 @@ function installRecorder() {
     };
 }
 
-// A page of the site with the recorder, collecting console errors and uncaught exceptions.
+// The page keeps the player's battle here, to resume it at the next visit (record.js).
+export const keptBattleKey = 'vellumgard.battle';
+
+// A page of the site with the recorder, collecting console errors and uncaught exceptions. The
+// page begins a new battle, whatever an earlier page of the same browser left in its storage,
+// unless `resume` asks for the battle kept there; a reload of it resumes.
 export async function openPage(browser, url, { width = 1000, height = 860, scale = 1,
-                                                touch = false, before } = {}) {
+                                                touch = false, before, resume = false } = {}) {
     const page = await browser.newPage();
     await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
     page.errors = [];
@@ -211,7 +216,17 @@ export async function openPage(browser, url, { width = 1000, height = 860, scale
     if (before) {
         await page.evaluateOnNewDocument(before);
     }
+    const forget = resume ? null : await page.evaluateOnNewDocument(key => {
+        try {
+            localStorage.removeItem(key);
+        } catch {
+            // A page without storage keeps nothing to forget.
+        }
+    }, keptBattleKey);
     await page.goto(url, { waitUntil: 'load' });
+    if (forget) {
+        await page.removeScriptToEvaluateOnNewDocument(forget.identifier);
+    }
     return page;
 }
 
@@ -365,11 +380,31 @@ export const readExpected = name =>
 
 export const simAvailable = () => existsSync(simPath);
 
-// The sim's output for `commands`.
+const scriptOf = commands => commands.map(c =>
+    c.kind === 'state' || c.kind === 'exit' ? c.kind : `${c.kind} ${c.x} ${c.y}`).join('\n') + '\n';
+
+// The sim's output for `commands` ({ kind: 'left' | 'right', x, y }, { kind: 'exit' } or
+// { kind: 'state' }).
 export function runSim(commands) {
-    const script = commands.map(c => c.kind === 'state' ? 'state' : `${c.kind} ${c.x} ${c.y}`)
-        .join('\n') + '\n';
-    return execFileSync(simPath, [], { input: script, encoding: 'utf8' });
+    return execFileSync(simPath, [], { input: scriptOf(commands), encoding: 'utf8' });
+}
+
+// The record's text that `vellumgard-sim --record` writes for `commands`.
+export function simRecord(commands) {
+    const output = execFileSync(simPath, ['--record'], { input: scriptOf(commands), encoding: 'utf8' });
+    const last = output.trimEnd().split('\n').at(-1).split('\t');
+    if (last[0] !== 'record') {
+        throw new Error(`vellumgard-sim --record ended with ${JSON.stringify(last)}`);
+    }
+    return last[1];
+}
+
+// What `vellumgard-sim --replay TEXT` answers: the state dump, or the reason it gives for a record
+// it does not read.
+export function simReplay(text) {
+    const run = spawnSync(simPath, ['--replay', text], { encoding: 'utf8' });
+    const reason = /^vellumgard-sim: record: (.*)\n$/.exec(run.stderr)?.[1] ?? null;
+    return { status: run.status, dump: run.stdout, reason };
 }
 
 // The state dumps in the sim's output, in order.

@@ -8,13 +8,15 @@
 //   menu      the File menu open
 //   notice    Brannoc's information dialog open
 //   end       the battle ended by File > Exit, Yes
+//   replay    the link of twenty presses into the won battle, opened as a replay and shown at its
+//             last attack, 1280 x 800
 import {
     boardPoint, launchBrowser, playCommand, playPress, pressBoard, readScript, serveSite,
     startBattle,
 } from '../tests/support.mjs';
 
 const [out, scene = 'start'] = process.argv.slice(2);
-const scenes = ['start', 'forecast', 'phone', 'menu', 'notice', 'end'];
+const scenes = ['start', 'forecast', 'phone', 'menu', 'notice', 'end', 'replay'];
 if (!out || !scenes.includes(scene)) {
     console.error(`usage: screenshot.mjs OUT.png [${scenes.join('|')}]`);
     process.exit(2);
@@ -25,7 +27,7 @@ const browser = await launchBrowser();
 try {
     const viewport = scene === 'phone' ? { width: 390, height: 844, scale: 2 } :
         { width: 1280, height: 800 };
-    const page = await startBattle(browser, site.url, viewport);
+    let page = await startBattle(browser, site.url, viewport);
     const pointAt = async (x, y) => {
         const point = await boardPoint(page, x, y);
         await page.mouse.move(point.x, point.y);
@@ -47,6 +49,19 @@ try {
     } else if (scene === 'end') {
         await page.click('#file-menu');
         await playCommand(page, () => page.click('#exit-command'), { answer: () => 'Yes' });
+    } else if (scene === 'replay') {
+        for (const press of readScript('win.script').filter(c => c.kind === 'left').slice(0, 20)) {
+            await playPress(page, press);
+        }
+        const link = `${site.url}index.html#record=${await page.evaluate(() => window.vellumgard.record())}`;
+        await page.close();
+        page = await startBattle(browser, link, viewport);
+        for (let n = 20; n > 0; --n) {
+            await page.evaluate(n => window.vellumgard.replayTo(n), n);
+            if (await page.$eval('#replay-notices', line => line.textContent.includes('Battle'))) {
+                break;
+            }
+        }
     }
     await rest();
     await page.screenshot({ path: out });
