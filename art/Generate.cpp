@@ -42,8 +42,8 @@ std::vector<OutputFile> generateArt(const std::filesystem::path& sourcesDir,
         files.push_back(
             {picturesDir / figureFile(state.unit(id).name), encodePng(figureCrop(tiles, id))});
     }
-    for (const IconSpec& spec : iconSpecs()) {
-        files.push_back({iconsDir / spec.file, encodePng(appIcon(tiles, spec))});
+    for (const AppIconFile& target : appIconFiles()) {
+        files.push_back({iconsDir / target.file, encodePng(appIcon(tiles, target))});
     }
     return files;
 }

@@ -23,7 +23,7 @@ std::string figureFile(std::string_view unitName);
 
 // The 43 tiles as <resDir>/<NAME>.bmp, in picturesDir the contact sheet, the board picture and
 // the five player-side figures (figureFile), and in iconsDir the browser edition's icons
-// (iconSpecs).
+// (appIconFiles).
 // Throws ArtError for the first bad source.
 std::vector<OutputFile> generateArt(const std::filesystem::path& sourcesDir,
                                     const std::filesystem::path& resDir,

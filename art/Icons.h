@@ -11,7 +11,7 @@
 
 namespace vg::art {
 
-struct IconSpec {
+struct AppIconFile {
     std::string file;  // in the site's folder
     int size = 0;      // pixels on each side
     // A maskable icon is cut to a shape of the system's (a circle, a rounded square): its grass
@@ -21,17 +21,17 @@ struct IconSpec {
 };
 
 // 192 and 512 pixels, and a maskable one of 512.
-const std::vector<IconSpec>& iconSpecs();
+const std::vector<AppIconFile>& appIconFiles();
 
 // The figure (figureCropArea) at the largest zoom at which it fits: for a plain icon, with at
 // least an eighth of the side left free across and down; for a maskable one, with every corner of
 // its box inside the kept circle. The grass around it is GRASS, repeated as on the board and
 // lined up with the figure's own tile, so that no seam shows. The box's centre lies at the
 // icon's centre, within a pixel.
-// Precondition: spec.size is large enough for the figure at zoom 1.
-Image appIcon(const TileSet& tiles, const IconSpec& spec);
+// Precondition: target.size is large enough for the figure at zoom 1.
+Image appIcon(const TileSet& tiles, const AppIconFile& target);
 
-// The zoom appIcon draws `spec` at.
-int iconZoom(const TileSet& tiles, const IconSpec& spec);
+// The zoom appIcon draws `target` at.
+int iconZoom(const TileSet& tiles, const AppIconFile& target);
 
 }  // namespace vg::art

@@ -28,21 +28,21 @@ TEST(AppIcon, IsTheFigureTileOnRepeatedGrassAtAWholeZoomCentredAndKeptByTheMask)
     const Image& grass = tiles().image("GRASS");
     const Image& figure = tiles().image("CHAR1");
     const CropArea area = figureCropArea(tiles());
-    for (const IconSpec& spec : iconSpecs()) {
-        SCOPED_TRACE(spec.file);
-        const Image icon = appIcon(tiles(), spec);
-        ASSERT_EQ(icon.width(), spec.size);
-        ASSERT_EQ(icon.height(), spec.size);
-        const int zoom = iconZoom(tiles(), spec);
+    for (const AppIconFile& target : appIconFiles()) {
+        SCOPED_TRACE(target.file);
+        const Image icon = appIcon(tiles(), target);
+        ASSERT_EQ(icon.width(), target.size);
+        ASSERT_EQ(icon.height(), target.size);
+        const int zoom = iconZoom(tiles(), target);
         ASSERT_GE(zoom, 2);
 
         // Where the figure's tile lies follows from the centre of its box.
-        const int tileLeft = (spec.size - area.width * zoom) / 2 - area.left * zoom;
-        const int tileTop = (spec.size - area.height * zoom) / 2 - area.top * zoom;
+        const int tileLeft = (target.size - area.width * zoom) / 2 - area.left * zoom;
+        const int tileTop = (target.size - area.height * zoom) / 2 - area.top * zoom;
         Box drawn;  // the pixels where the icon is not plain grass
         int wrong = 0;
-        for (int y = 0; y < spec.size; ++y) {
-            for (int x = 0; x < spec.size; ++x) {
+        for (int y = 0; y < target.size; ++y) {
+            for (int x = 0; x < target.size; ++x) {
                 const int u = static_cast<int>(std::floor((x - tileLeft) / double(zoom)));
                 const int v = static_cast<int>(std::floor((y - tileTop) / double(zoom)));
                 const Rgb ground = grass.at(((u % tileSize) + tileSize) % tileSize,
@@ -63,26 +63,26 @@ TEST(AppIcon, IsTheFigureTileOnRepeatedGrassAtAWholeZoomCentredAndKeptByTheMask)
         const double middleX = (drawn.left + drawn.right + 1) / 2.0;
         const double middleY = (drawn.top + drawn.bottom + 1) / 2.0;
         const double slack = (area.width + area.height) * zoom / 2.0 * 0.25;
-        EXPECT_NEAR(middleX, spec.size / 2.0, slack);
-        EXPECT_NEAR(middleY, spec.size / 2.0, slack);
+        EXPECT_NEAR(middleX, target.size / 2.0, slack);
+        EXPECT_NEAR(middleY, target.size / 2.0, slack);
 
-        if (spec.maskable) {
-            const double radius = 0.4 * spec.size;
+        if (target.maskable) {
+            const double radius = 0.4 * target.size;
             for (const auto& [x, y] : {std::pair{drawn.left, drawn.top},
                                        {drawn.right + 1, drawn.top},
                                        {drawn.left, drawn.bottom + 1},
                                        {drawn.right + 1, drawn.bottom + 1}}) {
-                EXPECT_LE(std::hypot(x - spec.size / 2.0, y - spec.size / 2.0), radius)
+                EXPECT_LE(std::hypot(x - target.size / 2.0, y - target.size / 2.0), radius)
                     << "a corner of the figure at " << x << ", " << y << " is cut off by a mask";
             }
         } else {
-            EXPECT_GE(drawn.left, spec.size / 16) << "the figure touches the edge";
-            EXPECT_LE(drawn.right, spec.size - 1 - spec.size / 16);
-            EXPECT_GE(drawn.top, spec.size / 16);
-            EXPECT_LE(drawn.bottom, spec.size - 1 - spec.size / 16);
+            EXPECT_GE(drawn.left, target.size / 16) << "the figure touches the edge";
+            EXPECT_LE(drawn.right, target.size - 1 - target.size / 16);
+            EXPECT_GE(drawn.top, target.size / 16);
+            EXPECT_LE(drawn.bottom, target.size - 1 - target.size / 16);
             // And as large as that allows: one zoom step more would no longer fit.
             EXPECT_GT((area.height > area.width ? area.height : area.width) * (zoom + 1),
-                      spec.size - spec.size / 8);
+                      target.size - target.size / 8);
         }
     }
 }

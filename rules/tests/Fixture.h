@@ -9,7 +9,7 @@
 
 namespace vg::test {
 
-struct UnitSpec {
+struct UnitFigures {
     std::int32_t hp = 100;
     std::int32_t attack = 50;
     std::int32_t defense = 20;
@@ -20,16 +20,17 @@ struct UnitSpec {
 class Fixture {
 public:
     // Puts unit `id` on (x, y) with the given side and statistics; its name is "U<id>".
-    Unit& place(std::int32_t id, std::int32_t x, std::int32_t y, bool player, UnitSpec spec = {}) {
+    Unit& place(std::int32_t id, std::int32_t x, std::int32_t y, bool player,
+                UnitFigures figures = {}) {
         Unit& unit = state.unit(id);
         unit.id = id;
         unit.name = names[id];
         unit.isPlayer = player ? 1 : 0;
-        unit.hp = spec.hp;
-        unit.attack = spec.attack;
-        unit.defense = spec.defense;
-        unit.movement = spec.movement;
-        unit.charge = spec.charge;
+        unit.hp = figures.hp;
+        unit.attack = figures.attack;
+        unit.defense = figures.defense;
+        unit.movement = figures.movement;
+        unit.charge = figures.charge;
         unit.x = x;
         unit.y = y;
         unit.anchorX = anchorOf(x);

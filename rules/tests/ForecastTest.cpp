@@ -95,10 +95,10 @@ Fixture smallBattle() {
     return f;
 }
 
-Unit& placeEnemy(Fixture& f, std::int32_t x, std::int32_t y, test::UnitSpec spec = {}) {
+Unit& placeEnemy(Fixture& f, std::int32_t x, std::int32_t y, test::UnitFigures figures = {}) {
     f.state.turnQueue.append(7);
     ++f.state.enemiesAlive;
-    return f.place(7, x, y, false, spec);
+    return f.place(7, x, y, false, figures);
 }
 
 struct Case {
