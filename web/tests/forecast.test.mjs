@@ -1,23 +1,14 @@
 // What the page tells before a press: the forecast against what the press then does, the enemy
 // reach against the rules' range, and the panels' figures against the state dump.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
-    answerDialog, boardPoint, dumpUnits, events, launchBrowser, layerPixels, nextDialogOrIdle,
-    playPress, pressToPause, readScript, serveSite, startBattle, state,
+    answerDialog, boardPoint, dumpUnits, events, layerPixels, nextDialogOrIdle, playPress,
+    pressToPause, readScript, startBattle, state, useBrowserAndSite,
 } from './support.mjs';
 
-let browser;
-let site;
-before(async () => {
-    browser = await launchBrowser();
-    site = await serveSite();
-});
-after(async () => {
-    await browser?.close();
-    await site?.close();
-});
+const session = useBrowserAndSite();
 
 const squareOf = ({ x, y }) => [Math.floor(x / 60), Math.floor(y / 60)];
 const forecastAt = (page, column, row) =>
@@ -49,7 +40,7 @@ describe('the forecast', () => {
                                            { kind: 'left', x: 90, y: 630 }] },
         ];
         for (const { battle, presses } of battles) {
-            const page = await startBattle(browser, site.url, { pacing: 60000 });
+            const page = await startBattle(session.browser, session.site.url, { pacing: 60000 });
             await page.evaluate(() => window.vellumgard.setComputerTurns('log'));
             let paused = 0;
             for (const press of presses.filter(c => c.kind !== 'state')) {
@@ -92,7 +83,7 @@ describe('the forecast', () => {
     });
 
     test('is null off the play area, and takes nothing from the battle', async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const dump = await state(page);
         for (const [column, row] of [[-1, 0], [0, 12], [12, 3], [0, 0], [0, 10], [6, 0]]) {
             const forecast = await forecastAt(page, column, row);
@@ -112,7 +103,7 @@ describe('the forecast', () => {
     });
 
     test('is told in the panel while the pointer rests on a square', async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const cases = [
             { square: [0, 9], lines: ['Brannoc moves here.', 'Ends Brannoc\'s turn; Ulmi\'s turn next.'] },
             { square: [0, 10], lines: ['Brannoc waits.', 'Brannoc: Charge 0 \u2192 1',
@@ -150,7 +141,7 @@ describe('the enemy reach', () => {
 
     test('of each computer-side unit is the rules\' range and one blow, as the battle goes on',
          async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const presses = readScript('win.script').filter(c => c.kind === 'left');
         for (const played of [0, 5, 10, 20]) {
             while (presses.length > 45 - played) {
@@ -191,7 +182,7 @@ describe('the enemy reach', () => {
 
     test('shows on the layer: a computer-side unit\'s own under the pointer, all of them with ' +
          'the setting, which the page remembers', async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const units = dumpUnits(await state(page));
         const isUnit = ([x, y]) => units.some(u => u.x === x && u.y === y);
         // Off the board, up and left of it, yet in the viewport: WebDriver BiDi (Firefox) moves
@@ -243,7 +234,7 @@ describe('the panels', () => {
 
     test('show the current unit\'s and the pointed unit\'s figures as the state dump has them',
          async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const presses = readScript('win.script').filter(c => c.kind === 'left').slice(0, 14);
         for (const [i, press] of presses.entries()) {
             await playPress(page, press);

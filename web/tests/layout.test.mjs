@@ -1,22 +1,13 @@
 // The page on screens of every size: the board fitted beside its panels or above them, its corner
 // on a whole device pixel, and the layer over it, which takes no presses.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
-    boardPoint, events, launchBrowser, playPress, serveSite, startBattle, state,
+    boardPoint, events, playPress, startBattle, state, useBrowserAndSite,
 } from './support.mjs';
 
-let browser;
-let site;
-before(async () => {
-    browser = await launchBrowser();
-    site = await serveSite();
-});
-after(async () => {
-    await browser?.close();
-    await site?.close();
-});
+const session = useBrowserAndSite();
 
 const measure = page => page.evaluate(() => {
     const box = element => {
@@ -53,7 +44,7 @@ describe('the fit', () => {
     for (const fit of fits) {
         test(`at ${fit.width} x ${fit.height}, ${fit.scale} device pixels per CSS pixel: a board ` +
              `of ${fit.side} device pixels, the panels ${fit.panels} it`, async () => {
-            const page = await startBattle(browser, site.url, fit);
+            const page = await startBattle(session.browser, session.site.url, fit);
             const m = await measure(page);
             const at = JSON.stringify(m);
             assert.ok(Math.abs(m.board.width * fit.scale - fit.side) < 0.05, at);
@@ -83,7 +74,7 @@ describe('the fit', () => {
     }
 
     test('on a page scrolled down, a press lands on the square under the pointer', async () => {
-        const page = await startBattle(browser, site.url, { width: 390, height: 600, scale: 2 });
+        const page = await startBattle(session.browser, session.site.url, { width: 390, height: 600, scale: 2 });
         await page.evaluate(() => window.scrollTo(0, 120));
         await page.waitForFunction(() => window.scrollY === 120);
         await playPress(page, { kind: 'right', x: 30, y: 630 });  // Brannoc
@@ -93,7 +84,7 @@ describe('the fit', () => {
     });
 
     test('follows the window as it changes size', async () => {
-        const page = await startBattle(browser, site.url, { width: 1000, height: 860 });
+        const page = await startBattle(session.browser, session.site.url, { width: 1000, height: 860 });
         await page.setViewport({ width: 500, height: 900 });
         await page.waitForFunction(() => document.body.classList.contains('below'));
         const m = await measure(page);
@@ -105,7 +96,7 @@ describe('the fit', () => {
 
 describe('the layer', () => {
     test('takes no presses: they reach the board through its labels', async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         // Brannoc's hit points are written over the bottom of his square.
         const label = { x: 30, y: 710 };
         const point = await boardPoint(page, label.x, label.y);

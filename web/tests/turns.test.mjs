@@ -1,27 +1,18 @@
 // The computer's turns as the page shows them: paced one unit after another and skipped, their
 // notices in the log instead of dialogs on request, the whole battle in the log, and the end.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
-    canvasPixels, dumpUnits, events, launchBrowser, layerPixels, playPress, pressBoard,
-    pressToPause, readExpected, readScript, runSim, serveSite, simAvailable, simDumps, simEvents,
-    simPath, startBattle, state, waitIdle,
+    canvasPixels, dumpUnits, events, layerPixels, playPress, pressBoard, pressToPause,
+    readExpected, readScript, runSim, simAvailable, simDumps, simEvents, simPath, startBattle,
+    state, useBrowserAndSite, waitIdle,
 } from './support.mjs';
 
 const needsSim = simAvailable() ? {} :
     { skip: `no ${simPath}: build the native preset for the comparisons with the sim` };
 
-let browser;
-let site;
-before(async () => {
-    browser = await launchBrowser();
-    site = await serveSite();
-});
-after(async () => {
-    await browser?.close();
-    await site?.close();
-});
+const session = useBrowserAndSite();
 
 const isOver = page => page.$eval('#battle-over', over => !over.hidden);
 const noticesOf = list => list.filter(e => e.kind === 'notice').map(e => [e.caption, e.text]);
@@ -31,7 +22,7 @@ describe('the computer\'s turns in the log', () => {
     for (const battle of ['win', 'lose']) {
         test(`leave as dialogs only the player's own notices and the end, and the log holds every ` +
              `notice of the ${battle === 'win' ? 'won' : 'lost'} battle in order`, async () => {
-            const page = await startBattle(browser, site.url);
+            const page = await startBattle(session.browser, session.site.url);
             await page.evaluate(() => window.vellumgard.setComputerTurns('log'));
             let seen = (await events(page)).length;
             for (const press of readScript(`${battle}.script`).filter(c => c.kind !== 'state')) {
@@ -67,7 +58,7 @@ describe('the computer\'s turns in the log', () => {
     }
 
     test('is a setting the page remembers, and the boxes come back with it', async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         await page.evaluate(() => localStorage.clear());  // a first visit
         await page.reload();
         await page.evaluate(() => window.vellumgard.ready);
@@ -98,7 +89,7 @@ describe('the computer\'s turns paced', needsSim, () => {
 
     test('show each computer-side unit in turn, marked on the layer, with the battle as it stands',
          async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         for (const press of presses.slice(0, 4)) {
             await playPress(page, press);
         }
@@ -167,7 +158,7 @@ describe('the computer\'s turns paced', needsSim, () => {
     // A press on the board or any key plays the rest of the computer's turns at once.
     for (const skip of ['a key', 'a press']) {
         test(`are cut short by ${skip}`, async () => {
-            const page = await startBattle(browser, site.url);
+            const page = await startBattle(session.browser, session.site.url);
             for (const press of presses.slice(0, 4)) {
                 await playPress(page, press);
             }
@@ -194,7 +185,7 @@ describe('the computer\'s turns paced', needsSim, () => {
 describe('the end', () => {
     test('shows the battle as it ended: the last enemy gone from the picture and the layer',
          async () => {
-        const page = await startBattle(browser, site.url);
+        const page = await startBattle(session.browser, session.site.url);
         const presses = readScript('win.script').filter(c => c.kind === 'left');
         const last = presses[44];
         for (const press of presses.slice(0, 44)) {
