@@ -301,6 +301,28 @@ describe('a replay by keyboard', needsSim, () => {
         assert.deepEqual(page.errors, []);
         await page.close();
     });
+
+    // A button pressed by key that goes grey hands the focus to the nearest one before it that
+    // can still be pressed, else to the nearest after it.
+    const greyed = [
+        { press: 'replay-end', at: 5, focus: 'replay-play', name: 'End hands it to Play' },
+        { press: 'replay-back', at: 1, focus: 'replay-step',
+          name: 'Step back at the first command hands it to Step' },
+    ];
+    for (const { press, at, focus, name } of greyed) {
+        test(`pressed by key, ${name}`, async () => {
+            const page = await startKeyboardBattle(session.browser,
+                                                   linkTo(session.site, simRecord(commands)));
+            await replayTo(page, at);
+            await page.focus(`#${press}`);
+            await page.keyboard.press('Enter');
+            assert.equal(await page.$eval(`#${press}`, button => button.disabled), true);
+            assert.equal(await focused(page), focus);
+            assert.ok(await focusShown(page), 'with its focus shown');
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
 });
 
 describe('a link whose record does not read', needsSim, () => {
