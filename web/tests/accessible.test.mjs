@@ -86,7 +86,8 @@ describe('the live region', () => {
         const from = (await said(page)).length;
         await page.$eval('#board-area', area => {
             for (let i = 0; i < 5; ++i) {
-                area.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
+                area.dispatchEvent(new KeyboardEvent('keydown',
+                                                     { key: 'ArrowRight', bubbles: true }));
             }
         });
         await hear(page, 'Column 5, row 10: grass: refused, Out of range', from);

@@ -160,8 +160,8 @@ describe('keys on the board', () => {
     // A key held down sends its keydown again and again: the first is the press, the repeats
     // that follow once its command is done are not presses of their own.
     for (const key of ['Enter', ' ']) {
-        test(`${JSON.stringify(key)} held down plays one command, not one for each repeat`, needsSim,
-             async () => {
+        test(`${JSON.stringify(key)} held down plays one command, not one for each repeat`,
+             needsSim, async () => {
             const page = await start();
             await tabToBoard(page);  // the cursor on Brannoc, whose turn it is: a press waits
             await page.evaluate(() => {
@@ -176,10 +176,11 @@ describe('keys on the board', () => {
             }
             await page.keyboard.up(key);
             await idle();
-            assert.deepEqual(await page.evaluate(() => window.vgRepeats), [false, true, true, true],
-                             'the key\'s first keydown, then its repeats');
+            assert.deepEqual(await page.evaluate(() => window.vgRepeats),
+                             [false, true, true, true], 'its first keydown, then its repeats');
             const wait = { kind: 'left', x: 30, y: 630 };
-            assert.equal(await state(page), simEvents(runSim([wait, { kind: 'state' }])).at(-1).dump);
+            assert.equal(await state(page),
+                         simEvents(runSim([wait, { kind: 'state' }])).at(-1).dump);
             assert.equal(await dialogOpen(page), false);
             assert.deepEqual(page.errors, []);
             await page.close();
@@ -378,7 +379,8 @@ describe('the menu and the dialogs by keyboard', () => {
 describe('the focus after a box opened by a mouse press', () => {
     const cases = [
         { name: 'a refused press, answered with the mouse, from a setting\'s checkbox',
-          from: '#show-reach', press: ['left', 330, 330], answer: page => page.click('#notice button') },
+          from: '#show-reach', press: ['left', 330, 330],
+          answer: page => page.click('#notice button') },
         { name: 'a unit\'s information, answered with Enter, from the battle log',
           from: '#log', press: ['right', 30, 630], answer: page => page.keyboard.press('Enter') },
     ];

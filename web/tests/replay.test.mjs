@@ -202,7 +202,8 @@ describe('a shared battle', needsSim, () => {
         assert.equal(before.shown.length, 1, 'the refused press\'s notice');
         await replayTo(page, 3);
         const shown = await bar(page);
-        assert.equal(shown.place, 'Command 3 of 3: File > Exit, answered Yes. The battle is over.');
+        assert.equal(shown.place,
+                     'Command 3 of 3: File > Exit, answered Yes. The battle is over.');
         assert.deepEqual(shown.notices, [['Exit', 'Quit the Program?']]);
         assert.deepEqual(await log(), before);
         assert.deepEqual(await dialogs(page), []);
