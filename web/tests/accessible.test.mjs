@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { describe, test } from 'node:test';
 
 import {
@@ -69,6 +70,34 @@ describe('the live region', () => {
             }
         });
         assert.equal(texts.filter(t => t === onBrannoc).length, 4);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    // Keys that come faster than the region reads (here all in one go, faster than any driver
+    // sends them): the square the cursor stops on is said, none of those it passed on the way,
+    // except one whose reading had begun.
+    test('says the square the cursor stops on, not every square on its way', async () => {
+        const page = await start();
+        await tabToBoard(page);
+        await hear(page, 'Column 0, row 10: Brannoc, yours, 120 hit points, whose turn it is, ' +
+                         'on grass: Brannoc waits, Charge 0 to 1');
+        await sleep(300);  // read, and the region idle again
+        const from = (await said(page)).length;
+        await page.$eval('#board-area', area => {
+            for (let i = 0; i < 5; ++i) {
+                area.dispatchEvent(new KeyboardEvent('keydown',
+                                                     { key: 'ArrowRight', bubbles: true }));
+            }
+        });
+        await hear(page, 'Column 5, row 10: grass: refused, Out of range', from);
+        await sleep(300);  // anything else the region would say
+        const squares = (await said(page)).slice(from).filter(Boolean)
+            .map(text => /^Column (\d+), row 10: /.exec(text)?.[1]);
+        assert.equal(squares.at(-1), '5', 'the last said');
+        assert.deepEqual(squares.filter(x => x !== '1' && x !== '5'), [],
+                         `columns 2 to 4 said: ${JSON.stringify(squares)}`);
+        assert.deepEqual(await cursor(page), { x: 5, y: 10 });
         assert.deepEqual(page.errors, []);
         await page.close();
     });

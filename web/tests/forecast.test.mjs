@@ -122,6 +122,53 @@ describe('the forecast', () => {
     });
 });
 
+// Where the pointer rests, each unit whose hit points the press would change shows the outcome
+// on its label; every other label stays as it is.
+describe('the labels', () => {
+    // The squares whose pixels on the layer differ between two pictures of it, but for the pointed
+    // one (its outline) and its neighbours in the row, into which its own label reaches where it
+    // shows a change.
+    const changedSquares = (a, b, [column, row]) => {
+        const squares = new Set();
+        for (let i = 0; i < a.rgba.length; i += 4) {
+            if (a.rgba.readUInt32LE(i) !== b.rgba.readUInt32LE(i)) {
+                const pixel = i / 4;
+                const x = Math.floor((pixel % a.side) * 12 / a.side);
+                const y = Math.floor(Math.floor(pixel / a.side) * 12 / a.side);
+                if (y !== row || Math.abs(x - column) > 1) {
+                    squares.add(`${x},${y}`);
+                }
+            }
+        }
+        return [...squares].sort();
+    };
+    // A pointer on a computer-side unit would show its reach as well: on none here.
+    const cases = [
+        { name: 'a plain move changes none, the moving unit\'s included', presses: 0,
+          square: [0, 9], press: 'move', changed: [] },
+        { name: 'health given changes the giver\'s', presses: 3, square: [1, 9], press: 'give',
+          changed: ['3,10'] },
+    ];
+    for (const { name, presses, square, press, changed } of cases) {
+        test(name, async () => {
+            const page = await startBattle(session.browser, session.site.url);
+            for (const command of readScript('win.script').filter(c => c.kind === 'left')
+                .slice(0, presses)) {
+                await playPress(page, command);
+            }
+            assert.equal((await forecastAt(page, ...square)).press, press);
+            const corner = await boardPoint(page, 0, 0);
+            await page.mouse.move(Math.max(0, corner.x - 20), Math.max(0, corner.y - 20));
+            const away = await layerPixels(page);
+            const point = await boardPoint(page, square[0] * 60 + 30, square[1] * 60 + 30);
+            await page.mouse.move(point.x, point.y);
+            assert.deepEqual(changedSquares(away, await layerPixels(page), square), changed);
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
+});
+
 describe('the enemy reach', () => {
     // Every square of the play area at a distance of 1 to moves + 1 from the unit.
     const rulesRange = unit => {

@@ -293,12 +293,16 @@ describe('File > Exit', () => {
         await page.close();
     });
 
-    test('answered Yes, the battle ends as at its close', async () => {
+    test('answered Yes, the battle ends as at its close, neither won nor lost', async () => {
         const page = await startBattle(session.browser, session.site.url);
         const before = await state(page);
         await playCommand(page, () => chooseExit(page), { answer: () => 'Yes' });
         assert.deepEqual(await pressEvents(page), [exitQuestion]);
-        assert.equal(await page.$eval('#battle-over', over => !over.hidden), true);
+        assert.deepEqual(await page.evaluate(() => ({
+            over: !document.getElementById('battle-over').hidden,
+            line: document.getElementById('battle-over-line').textContent,
+            heading: document.getElementById('current-heading').textContent,
+        })), { over: true, line: 'The battle is over.', heading: 'The battle is over.' });
         await playPress(page, left(...aboveBrannoc));
         assert.equal(await state(page), before);
         assert.deepEqual(await pressEvents(page), [exitQuestion]);

@@ -157,6 +157,36 @@ describe('keys on the board', () => {
         });
     }
 
+    // A key held down sends its keydown again and again: the first is the press, the repeats
+    // that follow once its command is done are not presses of their own.
+    for (const key of ['Enter', ' ']) {
+        test(`${JSON.stringify(key)} held down plays one command, not one for each repeat`,
+             needsSim, async () => {
+            const page = await start();
+            await tabToBoard(page);  // the cursor on Brannoc, whose turn it is: a press waits
+            await page.evaluate(() => {
+                window.vgRepeats = [];
+                document.addEventListener('keydown', e => window.vgRepeats.push(e.repeat), true);
+            });
+            const idle = () => page.waitForFunction(
+                () => !document.getElementById('board').hasAttribute('aria-busy'));
+            for (let i = 0; i < 4; ++i) {
+                await page.keyboard.down(key);
+                await idle();
+            }
+            await page.keyboard.up(key);
+            await idle();
+            assert.deepEqual(await page.evaluate(() => window.vgRepeats),
+                             [false, true, true, true], 'its first keydown, then its repeats');
+            const wait = { kind: 'left', x: 30, y: 630 };
+            assert.equal(await state(page),
+                         simEvents(runSim([wait, { kind: 'state' }])).at(-1).dump);
+            assert.equal(await dialogOpen(page), false);
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
+
     test('the arrow keys stop at the edges, Home goes to the unit whose turn it is, and ' +
          'nothing scrolls the page', async () => {
         // Below the board the panels make the page scroll.
@@ -338,6 +368,36 @@ describe('the menu and the dialogs by keyboard', () => {
                 !document.getElementById('board').hasAttribute('aria-busy'));
             assert.deepEqual((await events(page)).filter(e => e.kind === 'notice').map(e => e.caption),
                              ['Unit Information']);
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
+});
+
+// A box opened by the mouse, where the board never had the focus: once it closes, the focus is
+// back where it was before the press, however the box was answered.
+describe('the focus after a box opened by a mouse press', () => {
+    const cases = [
+        { name: 'a refused press, answered with the mouse, from a setting\'s checkbox',
+          from: '#show-reach', press: ['left', 330, 330],
+          answer: page => page.click('#notice button') },
+        { name: 'a unit\'s information, answered with Enter, from the battle log',
+          from: '#log', press: ['right', 30, 630], answer: page => page.keyboard.press('Enter') },
+    ];
+    for (const { name, from, press, answer } of cases) {
+        test(name, async () => {
+            const page = await start();
+            await page.focus(from);
+            const [button, x, y] = press;
+            const point = await boardPoint(page, x, y);
+            await page.mouse.click(point.x, point.y, { button });
+            await page.waitForFunction(() => document.getElementById('notice').open);
+            assert.notEqual(await focused(page), from.slice(1), 'the box\'s button has the focus');
+            await answer(page);
+            await page.waitForFunction(() => !document.getElementById('notice').open &&
+                !document.getElementById('board').hasAttribute('aria-busy'));
+            assert.equal(await focused(page), from.slice(1));
+            assert.equal((await events(page)).filter(e => e.kind === 'notice').length, 1);
             assert.deepEqual(page.errors, []);
             await page.close();
         });

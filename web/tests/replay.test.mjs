@@ -186,6 +186,31 @@ describe('a shared battle', needsSim, () => {
         await page.close();
     });
 
+    // Exit's question is no notice of the battle: the window's log never holds it.
+    test('a step that is File > Exit shows its question in the step\'s notices alone, not in the ' +
+         'log nor in notices()', async () => {
+        const commands = [presses[0], { kind: 'left', x: 30, y: 30 }, { kind: 'exit' }];
+        const page = await startBattle(session.browser, linkTo(session.site, simRecord(commands)));
+        const log = () => page.evaluate(() => ({
+            notices: window.vellumgard.notices(),
+            shown: [...document.querySelectorAll('#log li')].map(item => item.textContent),
+        }));
+        await replayTo(page, 2);
+        const before = await log();
+        assert.deepEqual(before.notices,
+                         simSteps(commands.slice(0, 2)).flatMap(step => step.notices));
+        assert.equal(before.shown.length, 1, 'the refused press\'s notice');
+        await replayTo(page, 3);
+        const shown = await bar(page);
+        assert.equal(shown.place,
+                     'Command 3 of 3: File > Exit, answered Yes. The battle is over.');
+        assert.deepEqual(shown.notices, [['Exit', 'Quit the Program?']]);
+        assert.deepEqual(await log(), before);
+        assert.deepEqual(await dialogs(page), []);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
     test('leaves the battle kept in storage alone until the player plays from it', async () => {
         const own = await startBattle(session.browser, session.site.url);
         for (const press of presses.slice(0, 3)) {
@@ -301,6 +326,28 @@ describe('a replay by keyboard', needsSim, () => {
         assert.deepEqual(page.errors, []);
         await page.close();
     });
+
+    // A button pressed by key that goes grey hands the focus to the nearest one before it that
+    // can still be pressed, else to the nearest after it.
+    const greyed = [
+        { press: 'replay-end', at: 5, focus: 'replay-play', name: 'End hands it to Play' },
+        { press: 'replay-back', at: 1, focus: 'replay-step',
+          name: 'Step back at the first command hands it to Step' },
+    ];
+    for (const { press, at, focus, name } of greyed) {
+        test(`pressed by key, ${name}`, async () => {
+            const page = await startKeyboardBattle(session.browser,
+                                                   linkTo(session.site, simRecord(commands)));
+            await replayTo(page, at);
+            await page.focus(`#${press}`);
+            await page.keyboard.press('Enter');
+            assert.equal(await page.$eval(`#${press}`, button => button.disabled), true);
+            assert.equal(await focused(page), focus);
+            assert.ok(await focusShown(page), 'with its focus shown');
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
 });
 
 describe('a link whose record does not read', needsSim, () => {
