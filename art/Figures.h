@@ -1,6 +1,6 @@
-// Small pictures of the player's five figures, for the players' guide in README.md: each a crop of
-// its CHARk tile (the figure on grass) at twice its size. One rectangle serves all five, so that
-// the pictures line up in a table.
+// Small pictures of the player's five figures, for the players' guide in docs/how-to-play.md: each
+// a crop of its CHARk tile (the figure on grass) at twice its size. One rectangle serves all five,
+// so that the pictures line up in a table.
 #pragma once
 
 #include "Image.h"

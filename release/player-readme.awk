@@ -1,10 +1,11 @@
-# Makes the players' README.txt from README.md: the parts between a line "<!-- README.txt N -->"
-# and a line "<!-- /README.txt -->", in the order of their numbers N (1 to 9), as plain text for
-# Notepad: the title underlined with "=" and headings with "-", paragraphs and list items wrapped at 76 columns, each table row a
-# list item of its cells, images left out, Markdown's marks taken off, "<version>" replaced by the
-# version, Windows line ends.
+# Makes the players' README.txt from Markdown files of the documentation: the parts between a line
+# "<!-- README.txt N -->" and a line "<!-- /README.txt -->", in the order of their numbers N (1 to 9)
+# whichever file holds them, as plain text for Notepad: the title underlined with "=" and headings
+# with "-", paragraphs and list items wrapped at 76 columns, each table row a list item of its
+# cells, images left out, Markdown's marks taken off, "<version>" replaced by the version, Windows
+# line ends.
 #
-#   awk -v version=1.0.0 -v out=README.txt -f player-readme.awk README.md
+#   awk -v version=1.0.0 -v out=README.txt -f player-readme.awk docs/windows.md docs/how-to-play.md
 #
 # Another package's README takes the parts marked "<!-- MARK N -->" to "<!-- /MARK -->" instead,
 # under a title of its own: -v "mark=web README.txt" -v "title=Vellumgard 1.0.0 for web browsers".
@@ -130,6 +131,12 @@ function tableLine(line,    cells, count, i, cell, item, written) {
         wrapped(cell, written == 0 ? "* " : "  ", "  ")
         written++
     }
+}
+
+# A part ends with its file at the latest: one left open must not take in the next file's text.
+FNR == 1 {
+    flush()
+    inside = 0
 }
 
 index($0, opening) == 1 && substr($0, length(opening) + 1) ~ /^[1-9] -->$/ {

@@ -25,8 +25,9 @@ vg_require_packages() {
         "${sudo[@]}" apt-get install -y -q "${missing[@]}"
 }
 
-# Packages of the native build: compiler, CMake, GoogleTest/GoogleMock and Google Benchmark.
-VG_NATIVE_PACKAGES=(g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev)
+# Packages of the native build: compiler, CMake, GoogleTest/GoogleMock and Google Benchmark, and
+# Python for the check of the documentation's links.
+VG_NATIVE_PACKAGES=(g++ make cmake libgtest-dev libgmock-dev libbenchmark-dev python3)
 
 # Packages of the checks: valgrind, and clang with its sanitizer and libFuzzer runtimes.
 VG_CHECK_PACKAGES=(valgrind clang libclang-rt-14-dev)

@@ -55,8 +55,9 @@
             return module.UTF8ToString(module._vg_state());
         },
         // What a left press on square (column, row) would do, before the computer's turns:
-        // { notices: [[caption, text], ...], units: [{ id, hp, x, y }, ...], ... } (the README
-        // lists every member), or null while a command runs or once the battle is over.
+        // { notices: [[caption, text], ...], units: [{ id, hp, x, y }, ...], ... }
+        // (docs/window-vellumgard.md lists every member), or null while a command runs or once the
+        // battle is over.
         forecast(column, row) {
             return readJson('vg_forecast', column, row);
         },
@@ -88,8 +89,8 @@
         cursor() {
             return provided.cursor?.() ?? null;
         },
-        // The battle's record, Take back and the replay of a link (record.js answers them; the
-        // README says what each does).
+        // The battle's record, Take back and the replay of a link (record.js answers them;
+        // docs/window-vellumgard.md says what each does).
         record: () => provided.record(),
         takeBack: () => provided.takeBack(),
         replayTo: n => provided.replayTo(n),

@@ -1,5 +1,5 @@
 #!/bin/sh
-# A package's README.txt as the build made it from README.md: plain text for Notepad, with no
+# A package's README.txt as the build made it from the documentation: plain text for Notepad, with no
 # Markdown left in it, its title, and each TEXT that its parts for players say.
 #   player-readme-test.sh README.txt TITLE TEXT...
 set -u
