@@ -56,7 +56,7 @@ test('the manifest is served and valid: its fields, and each icon decodes at its
         // The site's icons are the art generator's, as committed.
         for (const icon of found.icons) {
             assert.deepEqual(readFileSync(path.join(siteDir, icon.src)),
-                             readFileSync(path.join(sourceDir, 'web', 'icons', icon.src)));
+                             readFileSync(path.join(sourceDir, 'web', 'site', icon.src)));
         }
         assert.deepEqual(page.errors, []);
         await page.close();
