@@ -87,7 +87,8 @@ describe('the check of the import order', () => {
           problems: ["main.js:1: './a' is not './NAME.js'", 'a.js is not imported from main.js'] },
         { name: 'a bare name, another folder and a missing module', modules: {
             'main.js': "import x from 'lodash';\nimport '../y.js';\nimport './z.js';" },
-          problems: ["main.js:1: 'lodash' is not './NAME.js'", "main.js:2: '../y.js' is not './NAME.js'",
+          problems: ["main.js:1: 'lodash' is not './NAME.js'",
+                     "main.js:2: '../y.js' is not './NAME.js'",
                      "main.js:3: './z.js' is no module of the page"] },
         { name: 'a dynamic import', modules: { 'main.js': "const m = await import('./a.js');" },
           problems: ["main.js:0: 'import()' is not './NAME.js'"] },

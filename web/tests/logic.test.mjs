@@ -63,7 +63,8 @@ describe('what the page says of a forecast', () => {
                      'Brannoc attacks: Raider #2 falls (70 to 0 hit points), and wins the battle');
         const move = { press: 'move', notices: [], won: false, next: 1, units: [],
                        changes: [{ id: 1, before: figures(brannoc),
-                                   after: figures(brannoc, { x: 1, y: 10, movement: 13, moves: 1 }) }] };
+                                   after: figures(brannoc,
+                                                  { x: 1, y: 10, movement: 13, moves: 1 }) }] };
         assert.deepEqual(forecastLines(battle, move), [
             ['Brannoc moves here.', null],
             ['Brannoc: Movement 26 \u2192 13 (moves 2 \u2192 1)', 'change'],
@@ -79,8 +80,10 @@ describe('what the page says of a forecast', () => {
     });
     test('a press that hands the turn to a unit of the player names it', () => {
         const give = { press: 'give', notices: [], won: false, next: 2, units: [],
-                       changes: [{ id: 2, before: figures(mira), after: figures(mira, { hp: 31 }) }] };
-        assert.equal(forecastLines(battle, give).at(-1)[0], "Ends Brannoc's turn; Mira's turn next.");
+                       changes: [{ id: 2, before: figures(mira),
+                                   after: figures(mira, { hp: 31 }) }] };
+        assert.equal(forecastLines(battle, give).at(-1)[0],
+                     "Ends Brannoc's turn; Mira's turn next.");
         assert.equal(pressPhrase(battle, give), 'Brannoc gives health: Mira 1 to 31 hit points');
     });
 });
@@ -126,7 +129,8 @@ test('the lines of the panels, the end, the replay and a failure', () => {
                  'Command 45 of 45: File > Exit, answered Yes. The battle is over.');
     assert.equal(replayPlace(3, 45, { command: { kind: 'left', x: 2, y: 9 }, ended: false }),
                  'Command 3 of 45: a left press on column 2, row 9.');
-    assert.equal(failure(new TypeError('Failed to fetch')), 'the file vellumgard.wasm did not arrive');
+    assert.equal(failure(new TypeError('Failed to fetch')),
+                 'the file vellumgard.wasm did not arrive');
     assert.equal(failure(new Error('RuntimeError: Aborted(out of memory).')), 'out of memory');
     assert.equal(failure('no tiles.'), 'no tiles');
 });
@@ -135,11 +139,13 @@ describe("the fit's arithmetic", () => {
     test('a large screen: whole device pixels per board pixel, the panels beside', () => {
         assert.equal(boardSide(1500, 1, 720, 12), 1440);
         assert.equal(boardSide(1000, 2, 720, 12), 1440);  // 720 CSS pixels on a 2x screen
-        assert.deepEqual(layout({ width: 2000, height: 1500, ratio: 1, boardPixels: 720, squares: 12 }),
+        const large = { width: 2000, height: 1500, ratio: 1, boardPixels: 720, squares: 12 };
+        assert.deepEqual(layout(large),
                          { beside: true, device: 1440, side: 1440, panelWidth: 440 });
     });
     test('a phone: the width filled, the panels below', () => {
-        assert.deepEqual(layout({ width: 390, height: 700, ratio: 3, boardPixels: 720, squares: 12 }),
+        const phone = { width: 390, height: 700, ratio: 3, boardPixels: 720, squares: 12 };
+        assert.deepEqual(layout(phone),
                          { beside: false, device: 1170, side: 390, panelWidth: 240 });
     });
     test('at every size the board fits the window and the panels keep their widths', () => {
@@ -148,7 +154,8 @@ describe("the fit's arithmetic", () => {
                 for (let height = 300; height <= 1700; height += 113) {
                     const fitted = layout({ width, height, ratio, boardPixels: 720, squares: 12 });
                     const at = JSON.stringify({ width, height, ratio, fitted });
-                    assert.ok(fitted.side <= width && fitted.side <= Math.max(height, 12 / ratio), at);
+                    assert.ok(fitted.side <= width &&
+                              fitted.side <= Math.max(height, 12 / ratio), at);
                     assert.ok(Number.isInteger(fitted.device), at);
                     // Never smaller than the board with the panels below it, up to its own size.
                     const below = Math.min(width, height - 220, 720);

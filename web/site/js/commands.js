@@ -90,7 +90,10 @@ export function skipPacing() {
     }
 }
 
-/** Whether a command may start now: the battle begun and not over, none under way (and so no dialog open). */
+/**
+ * Whether a command may start now: the battle begun and not over, none under way (and so no
+ * dialog open).
+ */
 export const idle = () => glue.started() && !state.running && !state.ended && !state.problem;
 
 /**
@@ -128,7 +131,7 @@ export function pause(unitId) {
     });
 }
 
-/** The battle is over (the module tells): how it ended, and New battle in place of the board's presses. */
+/** The battle is over (the module tells): how it ended, and New battle for the board's presses. */
 export function endBattle() {
     state.ended = true;
     closeMenu();

@@ -49,7 +49,8 @@ export function showNotice(caption, text, yesNo) {
         const open = () => {
             dialog.returnValue = '';
             dialog.showModal();
-            /** @type {HTMLElement} */ (dialogButtons.firstElementChild).focus();  // so Enter presses it
+            // The first button has the focus, so that Enter presses it.
+            /** @type {HTMLElement} */ (dialogButtons.firstElementChild).focus();
         };
         dialog.addEventListener('close', onClose);
         returnFocus = document.activeElement;

@@ -41,7 +41,12 @@ export function load(pageSide, fail) {
         .getContext('2d');
     const vgPage = {
         ...pageSide,
-        /** @param {Uint8Array} heap @param {number} pointer @param {number} width @param {number} height */
+        /**
+         * @param {Uint8Array} heap
+         * @param {number} pointer
+         * @param {number} width
+         * @param {number} height
+         */
         putPicture(heap, pointer, width, height) {
             if (!picture || picture.data.byteOffset !== pointer) {
                 picture = new ImageData(
@@ -155,7 +160,10 @@ export const readRecord = (entry, record) =>
 export const canTakeBack = () => module._vg_can_take_back() === 1;
 /** Takes the last command back: { log, command }. */
 export const takeBack = () => JSON.parse(text(module._vg_take_back()));
-/** The replay's battle after its first n commands: { log, notices, command, ended }. @param {number} n */
+/**
+ * The replay's battle after its first n commands: { log, notices, command, ended }.
+ * @param {number} n
+ */
 export const replayTo = n => JSON.parse(text(module._vg_replay_to(n)));
 /** The replay's battle as shown becomes the player's own: { log }, or null. */
 export const playFrom = () => JSON.parse(text(module._vg_play_from()));

@@ -88,7 +88,8 @@ function keepForOffline() {
 }
 
 /** @param {unknown} reason */
-const cannotLoad = reason => showProblem('Vellumgard could not be loaded: ' + failure(reason) + '.');
+const cannotLoad = reason =>
+    showProblem('Vellumgard could not be loaded: ' + failure(reason) + '.');
 
 /** @type {import('./glue.js').PageSide} */
 const pageSide = {

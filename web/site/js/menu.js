@@ -26,7 +26,10 @@ export function closeMenu() {
     }
 }
 
-/** @param {boolean} disabled File's state: nothing to exit from while a replay is shown, or once the battle is over */
+/**
+ * File's state: nothing to exit from while a replay is shown, or once the battle is over.
+ * @param {boolean} disabled
+ */
 export function disableMenu(disabled) {
     fileMenu.disabled = disabled;
 }

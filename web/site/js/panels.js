@@ -173,7 +173,8 @@ function showSquare(battle) {
     const forecast = state.forecast;
     forecastBox.hidden = !forecast;
     if (forecast) {
-        forecastList.replaceChildren(...forecastLines(battle, forecast).map(([text, kind, caption]) => {
+        const lines = forecastLines(battle, forecast);
+        forecastList.replaceChildren(...lines.map(([text, kind, caption]) => {
             const item = document.createElement('li');
             if (caption) {
                 const head = document.createElement('span');

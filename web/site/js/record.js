@@ -169,7 +169,7 @@ export function keep() {
     }
 }
 
-/** The record's text of the battle on the board: the player's own, or a replay's as far as shown. */
+/** The record's text of the battle on the board: the player's, or a replay's as far as shown. */
 export function recordText() {
     if (!glue.started()) {
         throw new Error('the battle has not started yet: wait for vellumgard.ready');
