@@ -132,12 +132,18 @@ check_windows() {
 
 check_web() {
     local dir=$work/web zip=Vellumgard-$version-web.zip
-    unpack web LICENSE.txt README.txt icon-192.png icon-512.png icon-maskable-512.png index.html \
-        keyboard.js manifest.webmanifest page.js record.js service-worker.js style.css \
-        vellumgard.js vellumgard.wasm
+    # Every file of web/site as it lies there, the module's two and the service worker, as the
+    # build copies and makes them.
+    local files
+    mapfile -t files < <({
+        (cd web/site && find . -type f | sed 's|^\./||')
+        printf '%s\n' LICENSE.txt README.txt service-worker.js vellumgard.js vellumgard.wasm
+    } | LC_ALL=C sort)
+    unpack web "${files[@]}"
     grep -q 'python3 -m http.server' "$dir/README.txt" ||
         fail "the web package's README.txt does not say how to serve the site"
-    echo "release: $zip: the site's twelve files, README.txt with how to serve them, LICENSE.txt" >&2
+    echo "release: $zip: the site's $((${#files[@]} - 2)) files, README.txt with how to serve" \
+        "them, LICENSE.txt" >&2
     local shown
     shown=$(node web/tools/check-site.mjs "$dir") || fail "the unpacked site does not show the board"
     echo "release: the unpacked site in headless Chromium: $shown" >&2

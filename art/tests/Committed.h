@@ -25,7 +25,7 @@ inline std::filesystem::path picturesDir() {
     return sourceRoot() / "docs" / "art";
 }
 inline std::filesystem::path iconsDir() {
-    return sourceRoot() / "web" / "icons";
+    return sourceRoot() / "web" / "site";
 }
 
 inline std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {

@@ -2,7 +2,7 @@
 // them, a reload with the network gone after one visit, and a build of another version replacing
 // the kept files without a page ever mixing two builds.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
@@ -13,10 +13,16 @@ import {
     serveSite, siteDir, sourceDir, startBattle, useBrowserAndSite,
 } from './support.mjs';
 
-// Every file of the site but the worker itself, as service-worker.js names them.
-const siteFiles = ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'index.html',
-                   'keyboard.js', 'manifest.webmanifest', 'page.js', 'record.js', 'style.css',
-                   'vellumgard.js', 'vellumgard.wasm'];
+// Every file of the site but the worker itself, as service-worker.js names them: every file of
+// web/site in the source tree, each of the page's modules among them, and the module's two.
+const siteFiles = [
+    ...readdirSync(path.join(sourceDir, 'web', 'site'), { recursive: true, withFileTypes: true })
+        .filter(entry => entry.isFile())
+        .map(entry => path.relative(path.join(sourceDir, 'web', 'site'),
+                                    path.join(entry.parentPath ?? entry.path, entry.name))
+            .split(path.sep).join('/')),
+    'vellumgard.js', 'vellumgard.wasm',
+].sort();
 
 // Each test serves the sites it needs itself; the session's own is not used.
 const session = useBrowserAndSite();
@@ -50,7 +56,7 @@ test('the manifest is served and valid: its fields, and each icon decodes at its
         // The site's icons are the art generator's, as committed.
         for (const icon of found.icons) {
             assert.deepEqual(readFileSync(path.join(siteDir, icon.src)),
-                             readFileSync(path.join(sourceDir, 'web', 'icons', icon.src)));
+                             readFileSync(path.join(sourceDir, 'web', 'site', icon.src)));
         }
         assert.deepEqual(page.errors, []);
         await page.close();
@@ -84,7 +90,7 @@ describe('after one visit, the page loads and plays with the network gone', () =
 // A copy of the site as a build of another version makes it: another build name in the worker,
 // and pages that tell which build they are, by their last lines.
 const newerMarks = {
-    'index.html': '<!-- build 99 -->', 'page.js': '// build 99', 'vellumgard.js': '// build 99',
+    'index.html': '<!-- build 99 -->', 'js/main.js': '// build 99', 'vellumgard.js': '// build 99',
 };
 function otherBuild() {
     const dir = mkdtempSync(path.join(os.tmpdir(), 'vellumgard-site-'));

@@ -112,6 +112,10 @@ describe('a page that cannot run says so in one sentence', () => {
           sentence: /^This browser cannot run Vellumgard: it has no WebAssembly\.$/ },
         { name: 'the module script missing', missing: ['vellumgard.js'],
           sentence: /^Vellumgard could not be loaded: the file vellumgard\.js did not arrive\.$/ },
+        // The first to arrive of the page's modules does not wait for the others: one missing
+        // down the imports stops them all, and the page names it.
+        { name: 'a module of the page missing', missing: ['js/sentences.js'],
+          sentence: /^Vellumgard could not be loaded: the file js\/sentences\.js did not arrive\.$/ },
         { name: 'the WebAssembly file missing', missing: ['vellumgard.wasm'],
           sentence: /^Vellumgard could not be loaded: the file vellumgard\.wasm did not arrive\.$/ },
         // A double-click on index.html: the browser's refusal to fetch from a file is the cause.

@@ -194,7 +194,7 @@ function installRecorder() {
     };
 }
 
-// The page keeps the player's battle here, to resume it at the next visit (record.js).
+// The page keeps the player's battle here, to resume it at the next visit (js/record.js).
 export const keptBattleKey = 'vellumgard.battle';
 
 // A page of the site with the recorder, collecting console errors and uncaught exceptions. The

@@ -18,6 +18,11 @@ struct LoggedNotice {
     bool question = false;  // File > Exit's question, which is in no log
 };
 
+// Whether a notice shown now comes while a computer-side unit plays its turn: the current unit is
+// then that unit. The end notices come after the last unit of a side has fallen, and are never of
+// a turn.
+bool duringComputerTurn(const BattleState& state);
+
 class ReplayView final : public BattleView {
 public:
     // `state` is the battle being replayed; it must outlive the view.

@@ -1,7 +1,7 @@
 // The battle's view on a web page: the picture goes onto the page's canvas in one copy, a notice
 // is a modal dialog that the battle waits for (or a line of the page's log), and the end of the
-// battle is the page's to show. The page's side of each call is in page.js (the object handed to
-// the module as `vgPage`).
+// battle is the page's to show. The page's side of each call is in web/site/js (the object that
+// js/main.js hands the module as `vgPage`).
 #pragma once
 
 #include "BattleView.h"
@@ -9,11 +9,6 @@
 #include "TileCache.h"
 
 namespace vg::web {
-
-// Whether a notice shown now comes while a computer-side unit plays its turn: the current unit is
-// then that unit. The end notices come after the last unit of a side has fallen, and are never of
-// a turn.
-bool duringComputerTurn(const BattleState& state);
 
 class WebView final : public BattleView {
 public:

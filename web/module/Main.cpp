@@ -1,6 +1,6 @@
-// The browser edition's entry points, called by page.js and record.js. The page starts one command
-// at a time and none while another is waiting on a dialog: Asyncify can hold one suspended call
-// only.
+// The browser edition's entry points, called by the page's glue (web/site/js/glue.js). The page
+// starts one command at a time and none while another is waiting on a dialog: Asyncify can hold
+// one suspended call only.
 #include "BattleJson.h"
 #include "Commands.h"
 #include "EmbeddedTiles.h"

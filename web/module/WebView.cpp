@@ -1,5 +1,7 @@
 #include "WebView.h"
 
+#include "ReplayView.h"
+
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -33,11 +35,6 @@ EM_JS(void, vgCannotDraw, (const char* problem),
       { Module["vgPage"].cannotDraw(UTF8ToString(problem)); });
 
 namespace vg::web {
-
-bool duringComputerTurn(const BattleState& state) {
-    return state.unit(state.currentUnit).isPlayer == 0 && state.playersAlive > 0 &&
-           state.enemiesAlive > 0;
-}
 
 bool WebView::showNotice(const Notice& notice) {
     if (ended) {

@@ -1,0 +1,234 @@
+#include "BattleJson.h"
+
+#include "Combat.h"
+#include "Forecast.h"
+#include "Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace vg::web {
+namespace {
+
+// A strict reader of one JSON value, enough to tell a well-formed text from one with a stray or a
+// missing comma, an unescaped character or an unclosed bracket: the page's JSON.parse refuses
+// those, and the page then shows nothing of the battle.
+class JsonChecker {
+public:
+    explicit JsonChecker(std::string_view text) : text(text) {}
+
+    // Where the text stops being JSON, or npos where it is one value and nothing after it.
+    std::size_t firstFault() {
+        if (!value() || at != text.size()) {
+            return at;
+        }
+        return std::string_view::npos;
+    }
+
+private:
+    bool value() {
+        if (at >= text.size()) {
+            return false;
+        }
+        switch (text[at]) {
+        case '{':
+            return sequence('}', true);
+        case '[':
+            return sequence(']', false);
+        case '"':
+            return string();
+        default:
+            return word("true") || word("false") || word("null") || number();
+        }
+    }
+    bool sequence(char close, bool keyed) {
+        ++at;
+        if (at < text.size() && text[at] == close) {
+            ++at;
+            return true;
+        }
+        for (;;) {
+            if (keyed && !(string() && at < text.size() && text[at++] == ':')) {
+                return false;
+            }
+            if (!value() || at >= text.size()) {
+                return false;
+            }
+            const char next = text[at++];
+            if (next == close) {
+                return true;
+            }
+            if (next != ',') {
+                --at;
+                return false;
+            }
+        }
+    }
+    bool string() {
+        if (at >= text.size() || text[at] != '"') {
+            return false;
+        }
+        for (++at; at < text.size(); ++at) {
+            const unsigned char c = static_cast<unsigned char>(text[at]);
+            if (c < 0x20) {
+                return false;
+            }
+            if (c == '"') {
+                ++at;
+                return true;
+            }
+            if (c == '\\') {
+                ++at;
+                if (at >= text.size() ||
+                    std::string_view("\"\\/bfnrtu").find(text[at]) == std::string_view::npos) {
+                    return false;
+                }
+            }
+        }
+        return false;
+    }
+    bool word(std::string_view w) {
+        if (text.substr(at, w.size()) != w) {
+            return false;
+        }
+        at += w.size();
+        return true;
+    }
+    bool number() {
+        const std::size_t start = at;
+        if (at < text.size() && text[at] == '-') {
+            ++at;
+        }
+        while (at < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.')) {
+            ++at;
+        }
+        return at > start && text[at - 1] != '-' && text[at - 1] != '.';
+    }
+
+    std::string_view text;
+    std::size_t at = 0;
+};
+
+::testing::AssertionResult isJson(const std::string& text) {
+    const std::size_t fault = JsonChecker(text).firstFault();
+    if (fault == std::string_view::npos) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "not JSON at " << fault << ": " << text.substr(fault > 20 ? fault - 20 : 0, 60);
+}
+
+TEST(JsonChecker, RefusesWhatJsonParseRefuses) {
+    for (const char* bad : {"{\"a\":1,}", "[1 2]", "[1,,2]", "{\"a\"1}", "\"a\nb\"", "[1",
+                            "{\"a\":1}x", "[01.]", "\"\\x\""}) {
+        EXPECT_FALSE(isJson(bad)) << bad;
+    }
+    EXPECT_TRUE(isJson("{\"a\":[1,-2.5,true,null,{},[]],\"b\":\"\\\"\\u0001\"}"));
+}
+
+TEST(BattleJson, TheSetUpAsThePageReadsIt) {
+    BattleState state;
+    setUpScenario(state);
+    const std::string json = battleJson(state, false);
+    EXPECT_TRUE(isJson(json));
+    EXPECT_TRUE(json.starts_with("{\"current\":1,\"players\":5,\"enemies\":8,\"ended\":false,"
+                                 "\"queue\":[1,"))
+        << json;
+    EXPECT_NE(json.find("{\"id\":1,\"name\":\"Brannoc\",\"player\":true,\"alive\":true,\"hp\":120,"
+                        "\"attack\":60,\"defense\":25,\"movement\":26,\"moves\":2,\"charge\":0,"
+                        "\"skill\":\"Push Back\",\"gives\":false,\"x\":0,\"y\":10}"),
+              std::string::npos)
+        << json;
+    std::size_t units = 0;
+    for (std::size_t at = json.find("{\"id\":"); at != std::string::npos;
+         at = json.find("{\"id\":", at + 1)) {
+        ++units;
+    }
+    EXPECT_EQ(units, 13u);
+    EXPECT_TRUE(isJson(battleJson(state, true)));
+}
+
+// The ground's factors as short decimals that read back as the rules' own, and every square once.
+TEST(BattleJson, TheGroundWithItsFactors) {
+    BattleState state;
+    setUpScenario(state);
+    const std::string json = boardJson(state);
+    ASSERT_TRUE(isJson(json));
+    std::size_t at = 0;
+    for (std::int32_t code = 0; code < 6; ++code) {
+        at = json.find("\"factor\":", at);
+        ASSERT_NE(at, std::string::npos);
+        at += 9;
+        char* end = nullptr;
+        const double factor = std::strtod(json.c_str() + at, &end);
+        EXPECT_NEAR(factor, terrainFactor(static_cast<Terrain>(code)), 1e-6) << code;
+        // Digits and a point alone (the checker reads no exponent), without a trailing zero.
+        const std::string_view written(json.c_str() + at, end);
+        EXPECT_EQ(written.find_first_not_of("0123456789."), std::string_view::npos) << written;
+        EXPECT_TRUE(written.find('.') == std::string_view::npos || written.back() != '0')
+            << written;
+    }
+    const std::size_t terrain = json.find("\"terrain\":[");
+    const std::size_t passable = json.find("\"passable\":[");
+    ASSERT_NE(terrain, std::string::npos);
+    ASSERT_NE(passable, std::string::npos);
+    const std::string codes = json.substr(terrain, passable - terrain);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), ','), 144);  // 143 between, one after ]
+}
+
+TEST(BattleJson, TextsEscapedAsJsonWantsThem) {
+    const std::vector<LoggedNotice> log = {
+        {"Say \"hi\"", "back\\slash\nnew line\x01", false, false},
+    };
+    const std::string json = replayedJson(log, 0, nullptr, false);
+    EXPECT_TRUE(isJson(json));
+    EXPECT_EQ(json, "{\"ended\":false,\"log\":[[\"Say \\\"hi\\\"\",\"back\\\\slash\\u000anew "
+                    "line\\u0001\",false]],\"command\":null,\"notices\":[]}");
+    EXPECT_EQ(errorJson("a \"quoted\" word"), "{\"error\":\"a \\\"quoted\\\" word\"}");
+}
+
+// The log without Exit's question; the last command's own notices from where it began, the
+// question among them.
+TEST(BattleJson, TheBattlePlayedAgainWithItsLastCommand) {
+    const std::vector<LoggedNotice> log = {
+        {"Battle Ensues!", "A blow.", true, false},
+        {"Exit", "Quit?", false, true},
+        {"Game Over", "You lost.", false, false},
+    };
+    const Command exit{CommandKind::Exit, 0, 0};
+    EXPECT_EQ(replayedJson(log, 1, &exit, true),
+              "{\"ended\":true,\"log\":[[\"Battle Ensues!\",\"A blow.\",true],[\"Game Over\","
+              "\"You lost.\",false]],\"command\":{\"kind\":\"exit\",\"x\":0,\"y\":0},\"notices\":"
+              "[[\"Exit\",\"Quit?\"],[\"Game Over\",\"You lost.\"]]}");
+    const Command left{CommandKind::Left, 3, 9};
+    EXPECT_EQ(replayedJson(log, 3, &left, false),
+              "{\"ended\":false,\"log\":[[\"Battle Ensues!\",\"A blow.\",true],[\"Game Over\","
+              "\"You lost.\",false]],\"command\":{\"kind\":\"left\",\"x\":3,\"y\":9},\"notices\":"
+              "[]}");
+    EXPECT_EQ(replayedJson({}, 0, nullptr, false),
+              "{\"ended\":false,\"log\":[],\"command\":null,\"notices\":[]}");
+}
+
+TEST(BattleJson, ForecastAndSquares) {
+    BattleState state;
+    setUpScenario(state);
+    const Unit& brannoc = state.unit(state.currentUnit);
+    const std::string wait = forecastJson(forecastLeftPress(state, brannoc.x, brannoc.y));
+    EXPECT_TRUE(isJson(wait));
+    EXPECT_EQ(wait.substr(0, 27), "{\"press\":\"wait\",\"notices\":[");
+    // Waiting changes no hit points and no square: no unit for the layer's labels.
+    EXPECT_NE(wait.find("\"units\":[],\"changes\":[{\"id\":1,\"before\":{"), std::string::npos)
+        << wait;
+    EXPECT_EQ(squaresJson({}), "[]");
+    EXPECT_EQ(squaresJson({{0, 9}, {11, 0}}), "[[0,9],[11,0]]");
+    EXPECT_EQ(sharedJson(45), "{\"commands\":45}");
+}
+
+}  // namespace
+}  // namespace vg::web

@@ -1,0 +1,169 @@
+// The module's glue: the one file that calls into the WebAssembly. It instantiates the module that
+// index.html began compiling, hands it what the page does for it (vgPage), puts its pictures on the
+// board, and answers the page with the module's answers. Answers that wait on nothing call the
+// exports directly, not through ccall: ccall, called while another command waits on a dialog,
+// takes that command's pending Asyncify operation for its own and leaves it hanging.
+
+/**
+ * What the module calls on the page (Main.cpp's EM_JS functions), but putPicture, which is here.
+ * @typedef {{
+ *   logNotice(caption: string, text: string, computer: number): boolean,
+ *   paces(): boolean,
+ *   pause(unitId: number): Promise<void>,
+ *   showNotice(caption: string, text: string, yesNo: number): Promise<number>,
+ *   cannotDraw(problem: string): void,
+ *   endBattle(): void,
+ * }} PageSide
+ */
+
+const notStarted = 'the battle has not started yet: wait for vellumgard.ready';
+
+/** @type {any} the instance createVellumgard() made, once it is there */
+let module = null;
+/** @type {ImageData | null} over the module's picture, which never moves */
+let picture = null;
+
+/** Whether the module is there. */
+export const started = () => module !== null;
+
+/** Whether the page can load the module at all: its glue arrived (vellumgard.js). */
+export const glueArrived = () => typeof globalThis.createVellumgard === 'function';
+
+/**
+ * Instantiates the module with `pageSide`; resolves once it is there. `fail` is told why, where
+ * the WebAssembly does not arrive or does not compile.
+ * @param {PageSide} pageSide
+ * @param {(reason: unknown) => void} fail
+ * @returns {Promise<void>}
+ */
+export function load(pageSide, fail) {
+    const context = /** @type {HTMLCanvasElement} */ (document.getElementById('board'))
+        .getContext('2d');
+    const vgPage = {
+        ...pageSide,
+        /**
+         * @param {Uint8Array} heap
+         * @param {number} pointer
+         * @param {number} width
+         * @param {number} height
+         */
+        putPicture(heap, pointer, width, height) {
+            if (!picture || picture.data.byteOffset !== pointer) {
+                picture = new ImageData(
+                    new Uint8ClampedArray(heap.buffer, pointer, width * height * 4), width, height);
+            }
+            context?.putImageData(picture, 0, 0);
+            // The layer and the panels follow where the browser can next show them: at a dialog,
+            // a pause or the end of the command (refresh), so one picture is drawn once.
+        },
+    };
+    // The module compiled by index.html while the page loaded; where that failed (a server that
+    // sends the file with another type than application/wasm), compiled here from its bytes.
+    /**
+     * @param {WebAssembly.Imports} imports
+     * @param {(instance: WebAssembly.Instance) => void} receive
+     */
+    const instantiateWasm = (imports, receive) => {
+        const fetched = () => fetch('vellumgard.wasm').then(response => {
+            if (!response.ok) {
+                throw new Error('the file vellumgard.wasm did not arrive');
+            }
+            return response.arrayBuffer();
+        }).then(bytes => WebAssembly.compile(bytes));
+        /** @type {Promise<WebAssembly.Module>} */
+        const compiling = /** @type {any} */ (window).vgCompiling ?? Promise.reject();
+        compiling.catch(fetched)
+            .then(compiled => WebAssembly.instantiate(compiled, imports))
+            .then(instance => receive(instance), fail);
+        return {};
+    };
+    return globalThis.createVellumgard({ vgPage, instantiateWasm }).then(
+        /** @param {any} instance */ instance => {
+            module = instance;
+        });
+}
+
+/** @param {number} pointer */
+const text = pointer => module.UTF8ToString(pointer);
+
+/**
+ * An answer of the module that waits on nothing, read as JSON.
+ * @param {string} entry
+ * @param {number[]} args
+ */
+function readJson(entry, ...args) {
+    if (!module) {
+        throw new Error(notStarted);
+    }
+    return JSON.parse(text(module['_' + entry](...args)));
+}
+
+/** The battle's state dump, as vellumgard-sim prints it for `state`. @returns {string} */
+export function stateDump() {
+    if (!module) {
+        throw new Error(notStarted);
+    }
+    return text(module._vg_state());
+}
+
+/** @returns {import('./state.js').Battle} */
+export const battle = () => readJson('vg_battle');
+/** @returns {import('./state.js').Ground} */
+export const ground = () => readJson('vg_board');
+/**
+ * What a left press on (column, row) would do, or null while a command runs or once the battle
+ * is over.
+ * @param {number} column
+ * @param {number} row
+ * @returns {import('./state.js').Forecast | null}
+ */
+export const forecast = (column, row) => readJson('vg_forecast', column, row);
+/**
+ * The squares the computer-side unit on (column, row) could strike in its next turn.
+ * @param {number} column
+ * @param {number} row
+ * @returns {number[][]}
+ */
+export const reach = (column, row) => readJson('vg_reach', column, row);
+
+/** Sets the battle up and puts its first picture on the canvas. */
+export const start = () => module.ccall('vg_start', null, [], []);
+
+/**
+ * Decodes the images the first picture did not need; the problem where one does not decode.
+ * @returns {string}
+ */
+export const decodeRest = () => text(module._vg_decode_rest());
+
+/**
+ * Runs a command of the module (a press, Exit), which may wait on dialogs and pauses.
+ * @param {string} entry
+ * @param {number[]} args
+ * @returns {Promise<void>}
+ */
+export const command = (entry, args) =>
+    module.ccall(entry, null, args.map(() => 'number'), args, { async: true });
+
+/** The record's text of the battle on the board. @returns {string} */
+export const recordText = () => text(module._vg_record());
+
+/**
+ * A record's text given to one of the module's readers, vg_resume or vg_load_replay: before the
+ * battle begins and no command is under way, so ccall may pass the text.
+ * @param {'vg_resume' | 'vg_load_replay'} entry
+ * @param {string} record
+ */
+export const readRecord = (entry, record) =>
+    JSON.parse(module.ccall(entry, 'string', ['string'], [record]));
+
+/** Whether the record has a command to take back. */
+export const canTakeBack = () => module._vg_can_take_back() === 1;
+/** Takes the last command back: { log, command }. */
+export const takeBack = () => JSON.parse(text(module._vg_take_back()));
+/**
+ * The replay's battle after its first n commands: { log, notices, command, ended }.
+ * @param {number} n
+ */
+export const replayTo = n => JSON.parse(text(module._vg_replay_to(n)));
+/** The replay's battle as shown becomes the player's own: { log }, or null. */
+export const playFrom = () => JSON.parse(text(module._vg_play_from()));

@@ -1,0 +1,305 @@
+// The layer: a canvas over the board that takes no presses, and shows what the board's own picture
+// does not: the enemy reach, the computer's trails, the square pointed at and what a press there
+// would do, the keyboard's cursor, the unit about to act, and every unit's hit points. The board's
+// canvas keeps exactly the pictures the battle puts on it.
+import * as glue from './glue.js';
+import { refused, unitById, unitOn } from './sentences.js';
+import { squares, state } from './state.js';
+
+const layer = /** @type {HTMLCanvasElement} */ (document.getElementById('layer'));
+const layerContext = /** @type {CanvasRenderingContext2D} */ (layer.getContext('2d'));
+const area = /** @type {HTMLElement} */ (document.getElementById('board-area'));
+
+const colours = {
+    reach: 'rgba(235, 45, 30, 0.2)', reachEdge: 'rgba(255, 80, 60, 0.95)',
+    hover: '#ffffff', refused: 'rgba(255, 255, 255, 0.75)', attack: '#ff4b3a',
+    give: '#6fe07a', acting: '#ffd23f', trail: 'rgba(255, 210, 63, 0.9)',
+    playerLabel: 'rgba(18, 42, 96, 0.88)', computerLabel: 'rgba(112, 14, 14, 0.9)',
+    changed: '#ffd23f',
+};
+
+/**
+ * The layer's squares in its own device pixels, edges rounded so that neighbours meet.
+ * @typedef {{ side: number, line: number,
+ *   box(column: number, row: number): { left: number, top: number, width: number, height: number },
+ *   centre(column: number, row: number): number[] }} Geometry
+ */
+
+/** The layer's canvas, which the fit sizes. */
+export const layerCanvas = layer;
+
+/** Draws the layer again from the page's state. */
+export function drawLayer() {
+    layerContext.clearRect(0, 0, layer.width, layer.height);
+    const battle = state.battle;
+    if (!battle) {
+        return;
+    }
+    const g = layerGeometry();
+    drawReach(g, battle);
+    drawTrails(g, battle);
+    drawPointed(g);
+    drawCursor(g);
+    drawActor(g, battle);
+    drawLabels(g, battle);
+}
+
+/** @returns {Geometry} */
+function layerGeometry() {
+    const side = layer.width;
+    /** @param {number} n */
+    const edge = n => Math.round(n * side / squares);
+    return {
+        side,
+        line: Math.max(2, Math.round(side / 360)),  // the width of every line drawn
+        box(column, row) {
+            const left = edge(column);
+            const top = edge(row);
+            return { left, top, width: edge(column + 1) - left, height: edge(row + 1) - top };
+        },
+        centre: (column, row) => [(edge(column) + edge(column + 1)) / 2,
+                                  (edge(row) + edge(row + 1)) / 2],
+    };
+}
+
+/**
+ * The squares of the enemy reach to mark: a computer-side unit's own under the pointer, else
+ * every computer-side unit's where the player shows them.
+ * @param {import('./state.js').Battle} battle
+ */
+function reachShown(battle) {
+    if (battle.ended) {
+        return [];
+    }
+    const hovered = state.hovered;
+    const under = hovered && unitOn(battle, hovered[0], hovered[1]);
+    if (hovered && under && !under.player) {
+        return glue.reach(hovered[0], hovered[1]);
+    }
+    if (!state.showReach) {
+        return [];
+    }
+    return battle.units.filter(u => u.alive && !u.player).flatMap(u => glue.reach(u.x, u.y));
+}
+
+/**
+ * The enemy reach: tinted squares inside the outline of the whole area.
+ * @param {Geometry} g
+ * @param {import('./state.js').Battle} battle
+ */
+function drawReach(g, battle) {
+    const c = layerContext;
+    const reach = new Set(reachShown(battle).map(([x, y]) => x * squares + y));
+    /** @param {number} x @param {number} y */
+    const inReach = (x, y) => x >= 0 && x < squares && y >= 0 && y < squares &&
+        reach.has(x * squares + y);
+    c.fillStyle = colours.reach;
+    c.strokeStyle = colours.reachEdge;
+    c.lineWidth = g.line;
+    c.beginPath();
+    const half = g.line / 2;
+    for (const key of reach) {
+        const [x, y] = [Math.floor(key / squares), key % squares];
+        const { left, top, width, height } = g.box(x, y);
+        c.fillRect(left, top, width, height);
+        const [right, bottom] = [left + width, top + height];
+        const sides = [
+            [0, -1, left, top + half, right, top + half],
+            [0, 1, left, bottom - half, right, bottom - half],
+            [-1, 0, left + half, top, left + half, bottom],
+            [1, 0, right - half, top, right - half, bottom],
+        ];
+        for (const [dx, dy, x0, y0, x1, y1] of sides) {
+            if (!inReach(x + dx, y + dy)) {
+                c.moveTo(x0, y0);
+                c.lineTo(x1, y1);
+            }
+        }
+    }
+    c.stroke();
+}
+
+/**
+ * Where the computer's units walked in the last press: a dotted trail from where each stood.
+ * @param {Geometry} g
+ * @param {import('./state.js').Battle} battle
+ */
+function drawTrails(g, battle) {
+    if (!state.commandStart) {
+        return;
+    }
+    const c = layerContext;
+    c.strokeStyle = colours.trail;
+    c.fillStyle = colours.trail;
+    c.lineWidth = g.line;
+    c.setLineDash([g.line * 2, g.line * 2]);
+    for (const was of state.commandStart.units) {
+        const now = unitById(battle, was.id);
+        if (was.player || !was.alive || !now.alive || (was.x === now.x && was.y === now.y)) {
+            continue;
+        }
+        const [x0, y0] = g.centre(was.x, was.y);
+        const [x1, y1] = g.centre(now.x, now.y);
+        c.beginPath();
+        c.moveTo(x0, y0);
+        c.lineTo(x1, y1);
+        c.stroke();
+        c.beginPath();
+        c.arc(x0, y0, g.line * 2, 0, 2 * Math.PI);
+        c.fill();
+    }
+    c.setLineDash([]);
+}
+
+/**
+ * The square under the pointer, outlined in the colour of what a press there would do, and the
+ * square a push would send the enemy to, dashed.
+ * @param {Geometry} g
+ */
+function drawPointed(g) {
+    const hovered = state.hovered;
+    if (!hovered) {
+        return;
+    }
+    const forecast = state.forecast;
+    const c = layerContext;
+    const kind = forecast?.press;
+    const isRefused = refused(kind);
+    c.strokeStyle = kind === 'attack' ? colours.attack : kind === 'give' ? colours.give :
+        isRefused ? colours.refused : colours.hover;
+    c.lineWidth = g.line * 1.5;
+    const inset = c.lineWidth / 2;
+    /** @param {{ left: number, top: number, width: number, height: number }} box */
+    const outline = ({ left, top, width, height }) =>
+        c.strokeRect(left + inset, top + inset, width - 2 * inset, height - 2 * inset);
+    c.setLineDash(isRefused ? [g.line * 3, g.line * 2] : []);
+    outline(g.box(hovered[0], hovered[1]));
+    c.setLineDash([g.line * 3, g.line * 2]);
+    for (const { before, after } of forecast?.changes ?? []) {
+        const moved = before.x !== after.x || before.y !== after.y;
+        if (moved && after.x < squares && after.y < squares) {
+            outline(g.box(after.x, after.y));
+        }
+    }
+    c.setLineDash([]);
+}
+
+/**
+ * The keyboard's cursor, while the board is played by keyboard (the ring round the board shows
+ * with it): a dark band and a light band inside the square, within the pointer's outline (which
+ * tells by its colour what a press would do): one of the two stands out on any ground.
+ * @param {Geometry} g
+ */
+function drawCursor(g) {
+    const shown = state.keyboardEngaged && document.activeElement === area;
+    area.classList.toggle('keyboard', shown);
+    if (!shown) {
+        return;
+    }
+    const c = layerContext;
+    const band = Math.round(g.line * 1.5);
+    const inset = Math.ceil(g.line * 1.5);
+    const { left, top, width, height } = g.box(state.cursor.x, state.cursor.y);
+    /** @param {number} offset @param {string} colour */
+    const ring = (offset, colour) => {
+        const x = left + offset;
+        const y = top + offset;
+        const w = width - 2 * offset;
+        const h = height - 2 * offset;
+        c.fillStyle = colour;
+        c.fillRect(x, y, w, band);
+        c.fillRect(x, y + h - band, w, band);
+        c.fillRect(x, y + band, band, h - 2 * band);
+        c.fillRect(x + w - band, y + band, band, h - 2 * band);
+    };
+    ring(inset, '#000');
+    ring(inset + band, '#fff');
+}
+
+/**
+ * The computer-side unit about to act, or acting: yellow corners round its square.
+ * @param {Geometry} g
+ * @param {import('./state.js').Battle} battle
+ */
+function drawActor(g, battle) {
+    const current = unitById(battle, battle.current);
+    const actor = state.acting ? unitById(battle, state.acting) :
+        state.running && !current.player ? current : null;
+    if (!actor?.alive) {
+        return;
+    }
+    const c = layerContext;
+    const { left, top, width, height } = g.box(actor.x, actor.y);
+    const arm = Math.round(width * 0.3);
+    const thick = g.line * 2;
+    c.fillStyle = colours.acting;
+    const corners = [[left, top, 1, 1], [left + width, top, -1, 1],
+                     [left, top + height, 1, -1], [left + width, top + height, -1, -1]];
+    for (const [x, y, dx, dy] of corners) {
+        c.fillRect(Math.min(x, x + dx * arm), Math.min(y, y + dy * thick), arm, thick);
+        c.fillRect(Math.min(x, x + dx * thick), Math.min(y, y + dy * arm), thick, arm);
+    }
+}
+
+/**
+ * Each living unit's hit points, and a computer-side unit's number, small and legible at every
+ * size. Where the forecast changes a unit's hit points, its label shows the outcome.
+ * @param {Geometry} g
+ * @param {import('./state.js').Battle} battle
+ */
+function drawLabels(g, battle) {
+    const font = Math.round(Math.max(8.5 * state.layerRatio, g.side / squares * 0.2));
+    const tagFont = Math.round(font * 0.85);
+    const hpAfter = new Map((state.forecast?.units ?? []).map(u => [u.id, u.hp]));
+    for (const u of battle.units) {
+        if (!u.alive) {
+            continue;
+        }
+        const b = g.box(u.x, u.y);
+        const fill = u.player ? colours.playerLabel : colours.computerLabel;
+        const after = hpAfter.get(u.id);
+        const changes = after !== undefined && after !== u.hp;
+        const hp = label(changes ? `${u.hp}\u2192${after}` : String(u.hp), font, fill,
+                         changes ? colours.changed : '#fff');
+        layerContext.drawImage(hp, Math.round(b.left + (b.width - hp.width) / 2),
+                               b.top + b.height - hp.height - 1);
+        const number = !u.player && /#(\d+)$/.exec(u.name);
+        if (number) {
+            layerContext.drawImage(label('#' + number[1], tagFont, fill, '#fff'),
+                                   b.left + 1, b.top + 1);
+        }
+    }
+}
+
+/** @type {Map<string, HTMLCanvasElement>} label pictures by size, colours and text */
+const labels = new Map();
+
+/**
+ * A label's picture, drawn once and kept: setting a font and drawing text cost far more than
+ * copying the few pixels they make. The hit points a battle shows are few enough to keep all.
+ * @param {string} text
+ * @param {number} size
+ * @param {string} fill
+ * @param {string} ink
+ */
+function label(text, size, fill, ink) {
+    const key = `${size} ${fill} ${ink} ${text}`;
+    let picture = labels.get(key);
+    if (!picture) {
+        picture = document.createElement('canvas');
+        const c = /** @type {CanvasRenderingContext2D} */ (picture.getContext('2d'));
+        const font = `bold ${size}px "DejaVu Sans", "Segoe UI", Tahoma, sans-serif`;
+        c.font = font;
+        picture.width = Math.ceil(c.measureText(text).width) + 2 * Math.round(size * 0.25);
+        picture.height = Math.round(size * 1.2);
+        c.fillStyle = fill;
+        c.fillRect(0, 0, picture.width, picture.height);
+        c.font = font;  // sizing the canvas set its context back to the defaults
+        c.textAlign = 'center';
+        c.textBaseline = 'middle';
+        c.fillStyle = ink;
+        c.fillText(text, picture.width / 2, picture.height / 2 + 0.5);
+        labels.set(key, picture);
+    }
+    return picture;
+}

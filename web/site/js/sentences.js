@@ -1,0 +1,242 @@
+// What the page says, in words: the panels, the live region, take back and the replay. Pure
+// functions of the battle's JSON as the module answers it, so that a test imports them as they are.
+import { squares } from './state.js';
+
+/** @typedef {import('./state.js').Battle} Battle */
+/** @typedef {import('./state.js').Ground} Ground */
+/** @typedef {import('./state.js').Forecast} Forecast */
+/** @typedef {import('./state.js').Unit} Unit */
+
+/** @type {(battle: Battle, id: number) => Unit} */
+export const unitById = (battle, id) => battle.units[id - 1];
+
+/** @type {(battle: Battle, column: number, row: number) => Unit | null} */
+export const unitOn = (battle, column, row) =>
+    battle.units.find(u => u.alive && u.x === column && u.y === row) ?? null;
+
+/** @type {(unit: Unit) => string} */
+export const sideName = unit => unit.player ? 'yours' : 'computer';
+
+const refusals = ['notInRange', 'cannotMove', 'enemyOutOfReach'];
+
+/** Whether a forecast's press is refused by the rules. @type {(press?: string) => boolean} */
+export const refused = press => refusals.includes(press ?? '');
+
+/** @type {(hp: number) => string} */
+export const hitPoints = hp => `${hp} hit point${hp === 1 ? '' : 's'}`;
+
+/**
+ * A notice as one line: its caption, then its text.
+ * @type {(caption: string, text: string) => string}
+ */
+export const noticeLine = (caption, text) =>
+    /[!?.:]$/.test(caption) ? `${caption} ${text}` : `${caption}: ${text}`;
+
+/** "Brannoc's turn, 120 hit points". @param {Battle} battle */
+export function turnLine(battle) {
+    const unit = unitById(battle, battle.current);
+    return `${unit.name}'s turn, ${hitPoints(unit.hp)}`;
+}
+
+/**
+ * The current unit's panel heading; `overLine` is the battle-over line where it is shown.
+ * @param {Battle} battle
+ * @param {string | null} overLine
+ */
+export function currentHeading(battle, overLine) {
+    const unit = unitById(battle, battle.current);
+    if (battle.ended) {
+        return overLine ?? 'The battle is over';
+    }
+    return unit.player ? `${unit.name}'s turn` : `The computer's turn: ${unit.name}`;
+}
+
+/** The status line while the computer's turns are paced. @param {Unit} next */
+export const pacingLine = next => `${next.name} acts next. Press the board or any key to play ` +
+    'the computer\'s turns at once.';
+
+/** How the battle ended. @param {{ players: number, enemies: number }} battle */
+export const endLine = ({ players, enemies }) =>
+    enemies === 0 ? 'You won: all eight computer-side units are defeated.' :
+    players === 0 ? 'You lost: all five of your units have fallen.' :
+    'The battle is over.';
+
+/**
+ * The square's panel's line of ground.
+ * @param {Ground} ground
+ * @param {number} column
+ * @param {number} row
+ */
+export function groundLine(ground, column, row) {
+    const kind = ground.kinds[ground.terrain[column * squares + row]];
+    const passable = ground.passable[column * squares + row];
+    const effect = !passable ? 'No unit may stand here.' :
+        (kind.factor !== 1 ? `Damage \u00d7${kind.factor} for a blow struck into it or out ` +
+            'of it' : 'Damage unchanged') + '; a unit may stand here.';
+    return `Column ${column}, row ${row}: ${kind.name}. ${effect}`;
+}
+
+/**
+ * The forecast in words: what the press is, the notices it would show, every unit's figures
+ * before and after, and whose turn follows. [text, class, caption] for each line.
+ * @param {Battle} battle
+ * @param {Forecast} f
+ * @returns {[string, string | null, string?][]}
+ */
+export function forecastLines(battle, f) {
+    const me = unitById(battle, battle.current);
+    /** @type {[string, string | null, string?][]} */
+    const lines = [];
+    const kept = f.next === battle.current;
+    if (refused(f.press)) {
+        const [caption, text] = f.notices[0];
+        lines.push([`Refused with \u201c${text}\u201d (${caption}); ${me.name} keeps the turn.`,
+                    'refused']);
+        return lines;
+    }
+    /** @type {Record<string, string>} */
+    const summaries = {
+        wait: `${me.name} waits.`,
+        move: `${me.name} moves here.`,
+        moveEngaged: `${me.name} moves here, next to an enemy, and keeps the turn, but can ` +
+            'then only attack, give or wait.',
+        give: `${me.name} gives health.`,
+        pass: `${me.name} cannot give health: nothing happens.`,
+        attack: `${me.name} attacks.`,
+    };
+    lines.push([summaries[f.press], null]);
+    for (const [caption, text] of f.notices) {
+        lines.push([text, 'notice', caption]);
+    }
+    for (const { id, before, after } of f.changes) {
+        /** @type {string[]} */
+        const parts = [];
+        /** @param {string} label @param {'hp' | 'attack' | 'defense' | 'charge'} key */
+        const was = (label, key) => {
+            if (before[key] !== after[key]) {
+                parts.push(`${label} ${before[key]} \u2192 ${after[key]}`);
+            }
+        };
+        was('HP', 'hp');
+        if (after.hp <= 0 && before.hp > 0) {
+            parts.push('falls');
+        }
+        if ((before.x !== after.x || before.y !== after.y) && f.press === 'attack') {
+            parts.push(`pushed to column ${after.x}, row ${after.y}`);
+        }
+        was('Attack', 'attack');
+        was('Defense', 'defense');
+        if (before.movement !== after.movement) {
+            parts.push(`Movement ${before.movement} \u2192 ${after.movement} (moves ` +
+                       `${before.moves} \u2192 ${after.moves})`);
+        }
+        was('Charge', 'charge');
+        if (parts.length) {
+            lines.push([`${unitById(battle, id).name}: ${parts.join(', ')}`, 'change']);
+        }
+    }
+    if (f.won) {
+        lines.push(['You win the battle.', 'end']);
+    } else if (!kept) {
+        const next = unitById(battle, f.next);
+        lines.push([`Ends ${me.name}'s turn; ${next.player ? `${next.name}'s turn next` :
+            'the computer\'s turns follow'}.`, 'end']);
+    }
+    return lines;
+}
+
+/**
+ * What a left press would do, from the forecast, as the live region says it.
+ * @param {Battle} battle
+ * @param {Forecast} f
+ */
+export function pressPhrase(battle, f) {
+    const me = unitById(battle, battle.current).name;
+    /** @param {number} id */
+    const name = id => unitById(battle, id).name;
+    // Each unit the press changes: its hit points before and after, its fall, its push.
+    const outcome = f.changes.flatMap(({ id, before, after }) => {
+        const hp = `${before.hp} to ${hitPoints(after.hp)}`;
+        if (after.hp <= 0 && before.hp > 0) {
+            return [`${name(id)} falls (${hp})`];
+        }
+        const parts = before.hp !== after.hp ? [hp] : [];
+        if (f.press === 'attack' && (before.x !== after.x || before.y !== after.y)) {
+            parts.push(`pushed to column ${after.x}, row ${after.y}`);
+        }
+        return parts.length ? [`${name(id)} ${parts.join(', ')}`] : [];
+    });
+    switch (f.press) {
+    case 'wait': {
+        const change = f.changes.find(c => c.id === battle.current);
+        return `${me} waits, Charge ${change?.before.charge} to ${change?.after.charge}`;
+    }
+    case 'move':
+        return `${me} can move here`;
+    case 'moveEngaged':
+        return `${me} can move here, next to an enemy, and keeps the turn`;
+    case 'give':
+        return `${me} gives health: ${outcome.join(', ')}`;
+    case 'pass':
+        return `ends ${me}'s turn`;
+    case 'attack':
+        return `${me} attacks: ${outcome.join(', ')}` + (f.won ? ', and wins the battle' : '');
+    default:  // a refusal: its one notice
+        return `refused, ${f.notices[0][1]}`;
+    }
+}
+
+/**
+ * "Column 4, row 10: grass, lit: Brannoc can move here"; `press` is the forecast of a left press
+ * there, or null where none is to be said.
+ * @param {Battle} battle
+ * @param {Ground} ground
+ * @param {number} x
+ * @param {number} y
+ * @param {Forecast | null} press
+ */
+export function squareSentence(battle, ground, x, y, press) {
+    const kind = ground.kinds[ground.terrain[x * squares + y]].name.toLowerCase();
+    const unit = unitOn(battle, x, y);
+    let text = `Column ${x}, row ${y}: `;
+    if (unit) {
+        const now = !battle.ended && unit.id === battle.current ? ', whose turn it is' : '';
+        text += `${unit.name}, ${sideName(unit)}, ${hitPoints(unit.hp)}${now}, on ${kind}`;
+    } else {
+        text += kind;
+    }
+    if (battle.lit.some(([litX, litY]) => litX === x && litY === y)) {
+        text += ', lit';
+    }
+    return press ? `${text}: ${pressPhrase(battle, press)}` : text;
+}
+
+/**
+ * A command of the record in words.
+ * @param {{ kind: string, x: number, y: number }} command
+ */
+export const commandWords = ({ kind, x, y }) => kind === 'exit' ? 'File > Exit, answered Yes' :
+    `a ${kind} press on column ${x}, row ${y}`;
+
+/**
+ * Where a replay stands: its set-up, or its command `shown` of `commands`.
+ * @param {number} shown
+ * @param {number} commands
+ * @param {{ command: { kind: string, x: number, y: number }, ended: boolean }} step
+ */
+export const replayPlace = (shown, commands, step) => shown === 0 ?
+    `The battle as it begins; ${commands} commands follow.` :
+    `Command ${shown} of ${commands}: ${commandWords(step.command)}.` +
+    (step.ended ? ' The battle is over.' : '');
+
+/**
+ * Why the module could not be loaded or stopped, as the end of a sentence.
+ * @param {unknown} reason
+ */
+export function failure(reason) {
+    const text = reason instanceof Error ? reason.message : String(reason);
+    if (reason instanceof TypeError && /fetch|network|load failed/i.test(text)) {
+        return 'the file vellumgard.wasm did not arrive';  // the browser's words for it vary
+    }
+    return text.replace(/^(?:RuntimeError: )?Aborted\((.*)\)\.?$/s, '$1').replace(/\.$/, '');
+}

@@ -1,0 +1,212 @@
+// The page's pure modules, imported as they are, without a browser: what the page says (sentences),
+// the fit's arithmetic (sizes) and the record's link (link). Each case is one a browser test would
+// reach only slowly, or not at every size.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+
+import { linkedText, longestRecord, shareLink, tooLong } from '../site/js/link.js';
+import {
+    endLine, failure, forecastLines, groundLine, noticeLine, pressPhrase, replayPlace,
+    squareSentence, turnLine,
+} from '../site/js/sentences.js';
+import { boardSide, layout, offWhole, toBoardPixel } from '../site/js/sizes.js';
+
+// A battle as the module's JSON has it, cut to three units: Brannoc's turn, Mira beside him, and
+// the computer's Raider #2.
+const unit = (id, name, player, x, y, hp, more = {}) => ({
+    id, name, player, alive: hp > 0, x, y, hp, attack: 50, defense: 20, movement: 26, moves: 2,
+    charge: 0, skill: 'Push Back', gives: false, ...more,
+});
+const battle = {
+    current: 1, players: 2, enemies: 1, ended: false, queue: [1, 3, 2], lit: [[1, 10], [0, 9]],
+    units: [unit(1, 'Brannoc', true, 0, 10, 120), unit(2, 'Mira', true, 1, 11, 1),
+            unit(3, 'Raider #2', false, 1, 9, 70)],
+};
+// Every square grass but (1, 9), a tree, and (2, 2), water.
+const ground = {
+    kinds: [{ name: 'Grass', factor: 1 }, { name: 'Tree', factor: 0.75 },
+            { name: 'Water', factor: 1 }],
+    terrain: Array.from({ length: 144 }, (_, i) => i === 1 * 12 + 9 ? 1 : i === 2 * 12 + 2 ? 2 : 0),
+    passable: Array.from({ length: 144 }, (_, i) => i !== 2 * 12 + 2),
+};
+const figures = (u, changes = {}) => ({
+    hp: u.hp, attack: u.attack, defense: u.defense, movement: u.movement, moves: u.moves,
+    charge: u.charge, x: u.x, y: u.y, ...changes,
+});
+const [brannoc, mira, raider] = battle.units;
+// Brannoc strikes the raider down to 10 and pushes him a square up; the raider's turn follows.
+const attack = {
+    press: 'attack', notices: [['Battle Ensues!', 'Brannoc attacks Raider #2.']], won: false,
+    next: 3, units: [{ id: 3, hp: 10, x: 1, y: 8 }],
+    changes: [{ id: 3, before: figures(raider), after: figures(raider, { hp: 10, y: 8 }) },
+              { id: 1, before: figures(brannoc), after: figures(brannoc, { charge: 1 }) }],
+};
+
+describe('what the page says of a forecast', () => {
+    test('an attack: the summary, its notice, each change, whose turn follows', () => {
+        assert.deepEqual(forecastLines(battle, attack), [
+            ['Brannoc attacks.', null],
+            ['Brannoc attacks Raider #2.', 'notice', 'Battle Ensues!'],
+            ['Raider #2: HP 70 \u2192 10, pushed to column 1, row 8', 'change'],
+            ['Brannoc: Charge 0 \u2192 1', 'change'],
+            ["Ends Brannoc's turn; the computer's turns follow.", 'end'],
+        ]);
+        assert.equal(pressPhrase(battle, attack),
+                     'Brannoc attacks: Raider #2 70 to 10 hit points, pushed to column 1, row 8');
+    });
+    test('a blow that fells the last enemy wins, and a move elsewhere is no push', () => {
+        const won = { ...attack, won: true, changes: [
+            { id: 3, before: figures(raider), after: figures(raider, { hp: 0 }) }] };
+        assert.deepEqual(forecastLines(battle, won).slice(2), [
+            ['Raider #2: HP 70 \u2192 0, falls', 'change'], ['You win the battle.', 'end']]);
+        assert.equal(pressPhrase(battle, won),
+                     'Brannoc attacks: Raider #2 falls (70 to 0 hit points), and wins the battle');
+        const move = { press: 'move', notices: [], won: false, next: 1, units: [],
+                       changes: [{ id: 1, before: figures(brannoc),
+                                   after: figures(brannoc,
+                                                  { x: 1, y: 10, movement: 13, moves: 1 }) }] };
+        assert.deepEqual(forecastLines(battle, move), [
+            ['Brannoc moves here.', null],
+            ['Brannoc: Movement 26 \u2192 13 (moves 2 \u2192 1)', 'change'],
+        ]);
+    });
+    test('a refusal is its one notice, and the turn stays', () => {
+        const refusal = { press: 'notInRange', notices: [['Cannot Move', 'Too far away.']],
+                          won: false, next: 1, units: [], changes: [] };
+        assert.deepEqual(forecastLines(battle, refusal), [
+            ['Refused with \u201cToo far away.\u201d (Cannot Move); Brannoc keeps the turn.',
+             'refused']]);
+        assert.equal(pressPhrase(battle, refusal), 'refused, Too far away.');
+    });
+    test('a press that hands the turn to a unit of the player names it', () => {
+        const give = { press: 'give', notices: [], won: false, next: 2, units: [],
+                       changes: [{ id: 2, before: figures(mira),
+                                   after: figures(mira, { hp: 31 }) }] };
+        assert.equal(forecastLines(battle, give).at(-1)[0],
+                     "Ends Brannoc's turn; Mira's turn next.");
+        assert.equal(pressPhrase(battle, give), 'Brannoc gives health: Mira 1 to 31 hit points');
+    });
+});
+
+describe('what the live region says of a square', () => {
+    const cases = [
+        { name: 'the unit whose turn it is', at: [0, 10], press: null,
+          said: 'Column 0, row 10: Brannoc, yours, 120 hit points, whose turn it is, on grass' },
+        { name: 'one hit point, in the singular', at: [1, 11], press: null,
+          said: 'Column 1, row 11: Mira, yours, 1 hit point, on grass' },
+        { name: 'a lit square with what a press does', at: [1, 10],
+          press: { press: 'move', changes: [], notices: [] },
+          said: 'Column 1, row 10: grass, lit: Brannoc can move here' },
+        { name: 'the enemy on its tree', at: [1, 9], press: attack,
+          said: 'Column 1, row 9: Raider #2, computer, 70 hit points, on tree: Brannoc attacks: ' +
+                'Raider #2 70 to 10 hit points, pushed to column 1, row 8' },
+    ];
+    for (const c of cases) {
+        test(c.name, () => assert.equal(squareSentence(battle, ground, ...c.at, c.press), c.said));
+    }
+    test('the turn, and no "whose turn" once the battle is over', () => {
+        assert.equal(turnLine(battle), "Brannoc's turn, 120 hit points");
+        assert.equal(squareSentence({ ...battle, ended: true }, ground, 0, 10, null),
+                     'Column 0, row 10: Brannoc, yours, 120 hit points, on grass');
+    });
+});
+
+test('the lines of the panels, the end, the replay and a failure', () => {
+    assert.equal(groundLine(ground, 1, 9), 'Column 1, row 9: Tree. Damage \u00d70.75 for a blow ' +
+                 'struck into it or out of it; a unit may stand here.');
+    assert.equal(groundLine(ground, 0, 0),
+                 'Column 0, row 0: Grass. Damage unchanged; a unit may stand here.');
+    assert.equal(groundLine(ground, 2, 2), 'Column 2, row 2: Water. No unit may stand here.');
+    assert.equal(noticeLine('Battle Ensues!', 'A blow.'), 'Battle Ensues! A blow.');
+    assert.equal(noticeLine('Player Name', 'Brannoc'), 'Player Name: Brannoc');
+    assert.deepEqual([endLine({ players: 3, enemies: 0 }), endLine({ players: 0, enemies: 2 }),
+                      endLine({ players: 1, enemies: 1 })],
+                     ['You won: all eight computer-side units are defeated.',
+                      'You lost: all five of your units have fallen.', 'The battle is over.']);
+    assert.equal(replayPlace(0, 45, { command: null, ended: false }),
+                 'The battle as it begins; 45 commands follow.');
+    assert.equal(replayPlace(45, 45, { command: { kind: 'exit', x: 0, y: 0 }, ended: true }),
+                 'Command 45 of 45: File > Exit, answered Yes. The battle is over.');
+    assert.equal(replayPlace(3, 45, { command: { kind: 'left', x: 2, y: 9 }, ended: false }),
+                 'Command 3 of 45: a left press on column 2, row 9.');
+    assert.equal(failure(new TypeError('Failed to fetch')),
+                 'the file vellumgard.wasm did not arrive');
+    assert.equal(failure(new Error('RuntimeError: Aborted(out of memory).')), 'out of memory');
+    assert.equal(failure('no tiles.'), 'no tiles');
+});
+
+describe("the fit's arithmetic", () => {
+    test('a large screen: whole device pixels per board pixel, the panels beside', () => {
+        assert.equal(boardSide(1500, 1, 720, 12), 1440);
+        assert.equal(boardSide(1000, 2, 720, 12), 1440);  // 720 CSS pixels on a 2x screen
+        const large = { width: 2000, height: 1500, ratio: 1, boardPixels: 720, squares: 12 };
+        assert.deepEqual(layout(large),
+                         { beside: true, device: 1440, side: 1440, panelWidth: 440 });
+    });
+    test('a phone: the width filled, the panels below', () => {
+        const phone = { width: 390, height: 700, ratio: 3, boardPixels: 720, squares: 12 };
+        assert.deepEqual(layout(phone),
+                         { beside: false, device: 1170, side: 390, panelWidth: 240 });
+    });
+    test('at every size the board fits the window and the panels keep their widths', () => {
+        for (const ratio of [1, 1.25, 1.5, 2, 3]) {
+            for (let width = 320; width <= 2600; width += 97) {
+                for (let height = 300; height <= 1700; height += 113) {
+                    const fitted = layout({ width, height, ratio, boardPixels: 720, squares: 12 });
+                    const at = JSON.stringify({ width, height, ratio, fitted });
+                    assert.ok(fitted.side <= width &&
+                              fitted.side <= Math.max(height, 12 / ratio), at);
+                    assert.ok(Number.isInteger(fitted.device), at);
+                    // Never smaller than the board with the panels below it, up to its own size.
+                    const below = Math.min(width, height - 220, 720);
+                    assert.ok(below <= 12 / ratio || fitted.side >= below - 1 / ratio, at);
+                    // Larger than its own size only by whole device pixels per board pixel.
+                    if (fitted.side > 720) {
+                        assert.equal(fitted.device % 720, 0, at);
+                    }
+                    assert.ok(Number.isInteger(fitted.panelWidth) && fitted.panelWidth >= 240 &&
+                              fitted.panelWidth <= 440, at);
+                }
+            }
+        }
+    });
+    test('the corner on a whole device pixel, and presses clamped to the board', () => {
+        for (const ratio of [1, 1.25, 1.5, 2.625]) {
+            for (const v of [0, 7.3, 100.5, 333.333]) {
+                const moved = offWhole(v, ratio);
+                assert.ok(moved >= 0 && moved < 1 / ratio, `${v} at ${ratio}`);
+                const device = (v + moved) * ratio;
+                assert.ok(Math.abs(device - Math.round(device)) < 0.02, `${v} at ${ratio}`);
+            }
+        }
+        assert.deepEqual([-3, 0, 359.9, 360, 719.99, 720, 5000].map(o => toBoardPixel(o, 720, 720)),
+                         [0, 0, 359, 360, 719, 719, 719]);
+        assert.equal(toBoardPixel(1080, 1440, 720), 540);
+    });
+});
+
+describe("the record's link", () => {
+    test('made from the page\'s address, whatever its query and hash, and read back', () => {
+        const record = 'v1.0.0~1~AbC-_.x';
+        for (const page of ['https://host/games/vg/', 'https://host/games/vg/index.html?x=1#old',
+                            'http://127.0.0.1:8000/index.html#record=older']) {
+            const link = shareLink(page, record);
+            assert.equal(link, (page.startsWith('http:') ? 'http://127.0.0.1:8000' :
+                                'https://host/games/vg') + '/index.html#record=' + record);
+            assert.equal(linkedText(new URL(link).hash), record);
+        }
+    });
+    test('an address without a record, an escaped one, one that does not unescape', () => {
+        assert.equal(linkedText(''), null);
+        assert.equal(linkedText('#other=1'), null);
+        assert.equal(linkedText('#record='), '');
+        assert.equal(linkedText('#record=a%7Eb'), 'a~b');
+        assert.equal(linkedText('#record=50%'), '50%');
+    });
+    test('a text far longer than any battle is refused before the module reads it', () => {
+        assert.equal(tooLong('x'.repeat(longestRecord)), null);
+        assert.equal(tooLong('x'.repeat(longestRecord + 1)),
+                     `The record has ${longestRecord + 1} characters, far more than any ` +
+                     `battle's (at most ${longestRecord} are read).`);
+    });
+});
