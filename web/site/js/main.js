@@ -1,5 +1,6 @@
 // The page's entry: it wires the page's modules to the module (glue.js), starts the battle, and is
-// the one place that builds window.vellumgard, for tests and automation (docs/window-vellumgard.md documents it).
+// the one place that builds window.vellumgard, for tests and automation
+// (docs/window-vellumgard.md documents it).
 // index.html loads it as a module after vellumgard.js, the module's glue from the build.
 import { endBattle, paces, pause, setPacing } from './commands.js';
 import { showNotice } from './dialogs.js';
@@ -59,7 +60,10 @@ window.vellumgard = Object.freeze({
     },
     /** The keyboard cursor's square, { x, y }. */
     cursor: cursorSquare,
-    /** The battle's record, Take back and the replay of a link (docs/window-vellumgard.md says what each does). */
+    /**
+     * The battle's record, Take back and the replay of a link (docs/window-vellumgard.md says what
+     * each does).
+     */
     record: () => record.recordText(),
     takeBack: () => record.takeBack(),
     /** @param {number} n */
