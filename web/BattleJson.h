@@ -38,6 +38,15 @@ std::string boardJson(const BattleState& state);
 // where before and after hold hp, attack, defense, movement, moves, charge, x and y.
 std::string forecastJson(const Forecast& forecast);
 
+// A reply: the whole press, the computer's turns after it included. Its notices as [caption, text];
+// the units whose hp or square it changes, as it leaves them ({id, hp, x, y}); each computer-side
+// turn with the squares its walk enters, in order, and the unit it strikes (null for none); whether
+// it wins or loses the battle; the player-side unit whose turn comes after it (null once the
+// battle is over):
+//   {"notices":[["Battle Ensues!","..."]],"units":[{"id":1,"hp":75,"x":6,"y":8}],
+//    "turns":[{"id":6,"walk":[[7,7],[6,7]],"target":1}],"won":false,"lost":false,"next":2}
+std::string replyJson(const Reply& reply);
+
 // Squares as [[x, y], ...].
 std::string squaresJson(const std::vector<Square>& squares);
 

@@ -60,6 +60,12 @@
         forecast(column, row) {
             return readJson('vg_forecast', column, row);
         },
+        // What a left press on square (column, row) would do, the computer's turns after it
+        // included: { notices, units, turns: [{ id, walk, target }, ...], won, lost, next } (the
+        // README lists every member), or null where forecast() is null. It changes nothing.
+        reply(column, row) {
+            return readJson('vg_reply', column, row);
+        },
         // The squares the computer-side unit on (column, row) could strike in its next turn, as
         // [[x, y], ...]; [] where none stands.
         reach(column, row) {
