@@ -101,6 +101,15 @@ Forecast forecastLeftPress(const BattleState& state, std::int32_t x, std::int32_
     forecast.won = commandCurrentUnit(after, recorder, x, y);
     forecast.nextUnit = after.currentUnit;
     forecast.units = changedUnits(state, after);
+    if (!forecast.won && after.unit(after.currentUnit).isPlayer == 0) {
+        // Only the whole press knows what the computer's turns do; most presses hand the turn to
+        // a player-side unit and need none of it.
+        for (const ReplyTurn& turn : replyToLeftPress(state, x, y).turns) {
+            if (turn.target == state.currentUnit) {
+                forecast.struckBy.push_back(turn.unitId);
+            }
+        }
+    }
     return forecast;
 }
 

@@ -35,13 +35,17 @@ struct UnitChange {
 };
 
 // The outcome of the current unit's command alone, stopped where the computer's turns would
-// begin: it never tells what the computer will do.
+// begin. Of those turns it tells one thing, which a player needs before any move: who strikes the
+// unit in them (a move that ends in reach of a computer-side unit).
 struct Forecast {
     LeftPress press = LeftPress::Wait;
     std::vector<ForecastNotice> notices;  // every notice the command would show, in order
     std::vector<UnitChange> units;        // the units it would change in any field, by id
     bool won = false;                     // it would win the battle (the end notice is among them)
     std::int32_t nextUnit = 0;  // the unit current after it: the same one when it keeps the turn
+    // The computer-side units that strike the commanded unit in the computer's turns that follow
+    // the press at once, in the order they strike; empty where a player-side unit plays next.
+    std::vector<std::int32_t> struckBy;
 };
 
 // What a left press on square (x, y) would do. Leaves `state` as it is. Same precondition as
