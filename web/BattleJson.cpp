@@ -305,6 +305,11 @@ std::string forecastJson(const Forecast& forecast) {
     json.close(']');
     json.key("won").value(forecast.won);
     json.key("next").value(forecast.nextUnit);
+    json.key("struckBy").open('[');
+    for (const std::int32_t id : forecast.struckBy) {
+        json.value(id);
+    }
+    json.close(']');
     json.close('}');
     return json.take();
 }

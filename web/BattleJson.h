@@ -32,9 +32,10 @@ std::string boardJson(const BattleState& state);
 
 // A forecast: what the press is, its notices as [caption, text], the units whose hp or square it
 // changes as they would be after it ({id, hp, x, y}), every unit it changes in any field before
-// and after, whether it wins the battle and who is current after it:
+// and after, whether it wins the battle, who is current after it and the computer-side units that
+// strike the commanded unit in the computer's turns right after it:
 //   {"press":"attack","notices":[["Battle Ensues!","..."]],"units":[{"id":7,"hp":70,"x":3,"y":8}],
-//    "changes":[{"id":7,"before":{...},"after":{...}}],"won":false,"next":2}
+//    "changes":[{"id":7,"before":{...},"after":{...}}],"won":false,"next":2,"struckBy":[]}
 // where before and after hold hp, attack, defense, movement, moves, charge, x and y.
 std::string forecastJson(const Forecast& forecast);
 

@@ -22,7 +22,7 @@ describe('the reply', () => {
          'does', async () => {
         for (const battle of ['win', 'lose']) {
             const page = await startBattle(session.browser, session.site.url);
-            let walks = 0, strikes = 0;
+            let walks = 0, strikes = 0, struck = 0;
             for (const press of readScript(`${battle}.script`).filter(c => c.kind !== 'state')) {
                 if (await isOver(page)) {
                     break;
@@ -70,13 +70,19 @@ describe('the reply', () => {
                     walks += turn.walk.length > 0 ? 1 : 0;
                     strikes += turn.target === null ? 0 : 1;
                 }
+                // The forecast's one word on the computer's turns: who strikes the unit in them.
+                const pressed = Number(counters(dumpBefore).current);
+                assert.deepEqual(forecast.struckBy,
+                                 reply.turns.filter(t => t.target === pressed).map(t => t.id), at);
+                struck += forecast.struckBy.length;
                 const blows = shown.filter(([caption]) => caption === 'Battle Ensues!').length;
                 assert.equal(blows, reply.turns.filter(t => t.target !== null).length +
                              (forecast.press === 'attack' ? 1 : 0), at);
             }
             assert.equal(await isOver(page), true, `the ${battle} battle is over`);
             assert.equal(await replyAt(page, 0, 0), null, 'no reply once the battle is over');
-            assert.ok(walks > 0 && strikes > 0, `${battle}: ${walks} walks, ${strikes} blows`);
+            assert.ok(walks > 0 && strikes > 0 && struck > 0,
+                      `${battle}: ${walks} walks, ${strikes} blows, ${struck} on the pressed unit`);
             assert.deepEqual(page.errors, []);
             await page.close();
         }
