@@ -196,6 +196,15 @@ void shownChanges(Json& json, const std::vector<UnitChange>& units) {
     json.close(']');
 }
 
+// A unit's id, or null for 0 (none).
+void unitOrNull(Json& json, std::int32_t id) {
+    if (id != 0) {
+        json.value(id);
+    } else {
+        json.null();
+    }
+}
+
 void squares(Json& json, const std::vector<Square>& list) {
     json.open('[');
     for (const Square& square : list) {
@@ -331,22 +340,14 @@ std::string replyJson(const Reply& reply) {
         json.key("walk");
         squares(json, turn.walk);
         json.key("target");
-        if (turn.target != 0) {
-            json.value(turn.target);
-        } else {
-            json.null();
-        }
+        unitOrNull(json, turn.target);
         json.close('}');
     }
     json.close(']');
     json.key("won").value(reply.won);
     json.key("lost").value(reply.lost);
     json.key("next");
-    if (reply.nextUnit != 0) {
-        json.value(reply.nextUnit);
-    } else {
-        json.null();
-    }
+    unitOrNull(json, reply.nextUnit);
     json.close('}');
     return json.take();
 }

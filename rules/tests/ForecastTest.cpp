@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -336,81 +335,6 @@ TEST(ForecastLeftPress, AgreesWithTheCommandOnEverySquareOfAWholeBattle) {
         handleLeftClick(battle, view, squareCentre(wx), squareCentre(wy));
     }
     EXPECT_EQ(battle.enemiesAlive, 0);
-}
-
-// Who strikes the unit in the computer's turns right after the press: those turns, and no others.
-TEST(ForecastLeftPress, TellsWhoStrikesTheUnitInTheComputersTurnsThatFollow) {
-    struct Case {
-        const char* name;
-        std::function<void(Fixture&)> setUp;
-        std::int32_t x, y;  // unit 1's press
-        std::vector<std::int32_t> struckBy;
-    };
-    // Unit 1 at (2, 8), unit 2 (player) at (8, 10); computer-side unit 6 at (6, 7) plays after
-    // unit 1, then unit 2.
-    const auto battle = [] {
-        Fixture f;
-        f.place(1, 2, 8, true, {.hp = 100, .attack = 50, .defense = 20, .movement = 26});
-        f.place(2, 8, 10, true);
-        f.place(6, 6, 7, false, {.attack = 80});
-        f.queue({1, 6, 2});
-        f.state.playersAlive = 2;
-        f.state.enemiesAlive = 1;
-        f.markRange(1);
-        return f;
-    };
-    // Unit 7 at (3, 4), two rows above where unit 1 moves to, plays after unit 6.
-    const auto second = [](Fixture& f) {
-        f.place(7, 3, 4, false, {.attack = 80});
-        f.state.turnQueue.removeId(2);
-        f.queue({7, 2});
-        ++f.state.enemiesAlive;
-    };
-    const Case cases[] = {
-        {"a move into the reach of unit 6", [](Fixture&) {}, 3, 7, {6}},
-        {"a move out of it: unit 6 goes for unit 2", [](Fixture&) {}, 1, 8, {}},
-        {"unit 6 strikes unit 2 instead",
-         [](Fixture& f) {
-             f.cell(8, 10).occupant = 0;
-             f.place(2, 6, 9, true);
-         },
-         1,
-         8,
-         {}},
-        {"a wait where it stands: unit 6 is too far", [](Fixture&) {}, 2, 8, {}},
-        {"two strike it", second, 3, 7, {6, 7}},
-        {"the first kills it: the second goes for another",
-         [&](Fixture& f) {
-             second(f);
-             f.unit(1).hp = 50;
-         },
-         3,
-         7,
-         {6}},
-        {"a player-side unit plays next: nothing is told of later turns",
-         [](Fixture& f) {
-             f.state.turnQueue = {};
-             f.queue({1, 2, 6});
-         },
-         3,
-         7,
-         {}},
-        {"a move beside unit 6 keeps the turn: the computer does not play yet",
-         [](Fixture& f) {
-             f.cell(6, 7).occupant = 0;
-             f.place(6, 4, 7, false, {.attack = 80});
-         },
-         3,
-         7,
-         {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Fixture f = battle();
-        c.setUp(f);
-        const Forecast forecast = forecastLeftPress(f.state, c.x, c.y);
-        EXPECT_EQ(forecast.struckBy, c.struckBy);
-    }
 }
 
 TEST(StrikeReach, IsEverySquareOfThePlayAreaWithinTheWalkAndOneBlow) {

@@ -365,5 +365,63 @@ TEST(ReplyToLeftPress, TellsTheComputersTurnsAfterThePress) {
     }
 }
 
+// What the forecast tells of the computer's turns: who strikes the unit in those right after the
+// press, and in no others.
+TEST(ForecastLeftPress, TellsWhoStrikesTheUnitInTheComputersTurnsThatFollow) {
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> setUp;
+        std::int32_t x, y;  // unit 1's press
+        std::vector<std::int32_t> struckBy;
+    };
+    // Unit 7 at (3, 4), two rows above where unit 1 moves to, plays after unit 6.
+    const auto second = [](Fixture& f) { placeSecond(f, 3, 4, {.attack = 80}); };
+    const Case cases[] = {
+        {"a move into the reach of unit 6", [](Fixture&) {}, 3, 7, {6}},
+        {"a move out of it: unit 6 goes for unit 2", [](Fixture&) {}, 1, 8, {}},
+        {"unit 6 strikes unit 2 instead",
+         [](Fixture& f) {
+             f.cell(8, 10).occupant = 0;
+             f.place(2, 6, 9, true);
+         },
+         1,
+         8,
+         {}},
+        {"a wait where it stands: unit 6 is too far", [](Fixture&) {}, 2, 8, {}},
+        {"two strike it", second, 3, 7, {6, 7}},
+        {"the first kills it: the second goes for another",
+         [&](Fixture& f) {
+             second(f);
+             f.unit(1).hp = 50;
+         },
+         3,
+         7,
+         {6}},
+        {"a player-side unit plays next: nothing is told of later turns",
+         [](Fixture& f) {
+             f.state.turnQueue = {};
+             f.queue({1, 2, 6});
+         },
+         3,
+         7,
+         {}},
+        {"a move beside unit 6 keeps the turn: the computer does not play yet",
+         [](Fixture& f) {
+             f.cell(6, 7).occupant = 0;
+             f.place(6, 4, 7, false, {.attack = 80});
+         },
+         3,
+         7,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f = replyBattle();
+        f.place(6, 6, 7, false, {.attack = 80});
+        c.setUp(f);
+        EXPECT_EQ(forecastLeftPress(f.state, c.x, c.y).struckBy, c.struckBy);
+    }
+}
+
 }  // namespace
 }  // namespace vg
