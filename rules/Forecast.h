@@ -35,8 +35,8 @@ struct UnitChange {
 };
 
 // The outcome of the current unit's command alone, stopped where the computer's turns would
-// begin. Of those turns it tells one thing, which a player needs before any move: who strikes the
-// unit in them (a move that ends in reach of a computer-side unit).
+// begin. Of those turns it tells one thing: which computer-side units strike the unit in them, so
+// that a move ending where one will strike can say so.
 struct Forecast {
     LeftPress press = LeftPress::Wait;
     std::vector<ForecastNotice> notices;  // every notice the command would show, in order
