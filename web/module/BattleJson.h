@@ -32,11 +32,21 @@ std::string boardJson(const BattleState& state);
 
 // A forecast: what the press is, its notices as [caption, text], the units whose hp or square it
 // changes as they would be after it ({id, hp, x, y}), every unit it changes in any field before
-// and after, whether it wins the battle and who is current after it:
+// and after, whether it wins the battle, who is current after it and the computer-side units that
+// strike the commanded unit in the computer's turns right after it:
 //   {"press":"attack","notices":[["Battle Ensues!","..."]],"units":[{"id":7,"hp":70,"x":3,"y":8}],
-//    "changes":[{"id":7,"before":{...},"after":{...}}],"won":false,"next":2}
+//    "changes":[{"id":7,"before":{...},"after":{...}}],"won":false,"next":2,"struckBy":[]}
 // where before and after hold hp, attack, defense, movement, moves, charge, x and y.
 std::string forecastJson(const Forecast& forecast);
+
+// A reply: the whole press, the computer's turns after it included. Its notices as [caption, text];
+// the units whose hp or square it changes, as it leaves them ({id, hp, x, y}); each computer-side
+// turn with the squares its walk enters, in order, and the unit it strikes (null for none); whether
+// it wins or loses the battle; the player-side unit whose turn comes after it (null once the
+// battle is over):
+//   {"notices":[["Battle Ensues!","..."]],"units":[{"id":1,"hp":75,"x":6,"y":8}],
+//    "turns":[{"id":6,"walk":[[7,7],[6,7]],"target":1}],"won":false,"lost":false,"next":2}
+std::string replyJson(const Reply& reply);
 
 // Squares as [[x, y], ...].
 std::string squaresJson(const std::vector<Square>& squares);

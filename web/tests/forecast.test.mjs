@@ -91,7 +91,7 @@ describe('the forecast', () => {
                          `${column}, ${row}`);
         }
         assert.deepEqual(await forecastAt(page, 0, 10), {
-            press: 'wait', notices: [], units: [], won: false, next: 2,
+            press: 'wait', notices: [], units: [], won: false, next: 2, struckBy: [],
             changes: [{ id: 1, before: { hp: 120, attack: 60, defense: 25, movement: 26, moves: 2,
                                          charge: 0, x: 0, y: 10 },
                         after: { hp: 120, attack: 60, defense: 25, movement: 26, moves: 2,

@@ -119,6 +119,13 @@ export const ground = () => readJson('vg_board');
  */
 export const forecast = (column, row) => readJson('vg_forecast', column, row);
 /**
+ * The whole left press on (column, row), the computer's turns after it included, played on a copy
+ * of the battle; null wherever forecast() is null.
+ * @param {number} column
+ * @param {number} row
+ */
+export const reply = (column, row) => readJson('vg_reply', column, row);
+/**
  * The squares the computer-side unit on (column, row) could strike in its next turn.
  * @param {number} column
  * @param {number} row

@@ -37,6 +37,15 @@ window.vellumgard = Object.freeze({
      */
     forecast: (column, row) => glue.forecast(column, row),
     /**
+     * What a left press on square (column, row) would do, the computer's turns after it included:
+     * { notices, units, turns: [{ id, walk, target }, ...], won, lost, next }
+     * (docs/window-vellumgard.md lists every member), or null where forecast() is null. It changes
+     * nothing.
+     * @param {number} column
+     * @param {number} row
+     */
+    reply: (column, row) => glue.reply(column, row),
+    /**
      * The squares the computer-side unit on (column, row) could strike in its next turn, as
      * [[x, y], ...]; [] where none stands.
      * @param {number} column
