@@ -1,5 +1,7 @@
 #include "RecordCheck.h"
 
+#include "StateDump.h"
+
 #include <algorithm>
 #include <numeric>
 #include <string>
