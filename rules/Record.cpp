@@ -12,6 +12,25 @@ namespace vg {
 
 namespace {
 
+// The text of `commands` in `format` (1 or 2).
+std::string writeRecord(std::span<const Command> commands, int format) {
+    BattleState state;
+    SilentView silent;
+    CommandWriter code;
+    std::size_t written = 0;
+    playFromSetUp(state, silent, [&](const BattleState& now) -> std::optional<Command> {
+        if (written == commands.size()) {
+            return std::nullopt;
+        }
+        code.write(now, commands[written]);
+        return commands[written++];
+    });
+    const std::span<const Command> played = commands.first(written);
+    return format == 1 ? writeFields(1, "1.0.0", written, code.finish(), stateCheck(state))
+                       : writeFields(recordFormat, std::to_string(rulesVersion), written,
+                                     code.finish(), recordCheck(played, state));
+}
+
 RecordReading failure(std::string sentence) {
     RecordReading reading;
     reading.error = std::move(sentence);
@@ -24,19 +43,35 @@ std::string_view gameVersion() {
     return VG_GAME_VERSION;
 }
 
-std::string recordText(std::span<const Command> commands) {
-    BattleState state;
-    SilentView silent;
-    CommandWriter code;
-    std::size_t written = 0;
-    playFromSetUp(state, silent, [&](const BattleState& now) -> std::optional<Command> {
-        if (written == commands.size()) {
-            return std::nullopt;
+std::uint64_t recordCheck(std::span<const Command> commands, const BattleState& final) {
+    std::string checked = fieldsHead(recordFormat, std::to_string(rulesVersion), commands.size());
+    for (const Command& command : commands) {
+        switch (command.kind) {
+        case CommandKind::Left:
+            checked += "left ";
+            break;
+        case CommandKind::Right:
+            checked += "right ";
+            break;
+        case CommandKind::Exit:
+            checked += "exit\n";
+            continue;
         }
-        code.write(now, commands[written]);
-        return commands[written++];
-    });
-    return writeFields(recordFormat, gameVersion(), written, code.finish(), stateCheck(state));
+        checked += std::to_string(command.x);
+        checked += ' ';
+        checked += std::to_string(command.y);
+        checked += '\n';
+    }
+    checked += stateDump(final);
+    return fnv1a64(checked);
+}
+
+std::string recordText(std::span<const Command> commands) {
+    return writeRecord(commands, recordFormat);
+}
+
+std::string formatOneText(std::span<const Command> commands) {
+    return writeRecord(commands, 1);
 }
 
 RecordReading readRecord(std::string_view text) {
@@ -83,7 +118,9 @@ RecordReading readRecord(std::string_view text, BattleState& state, BattleView& 
     if (!code.onlyPaddingLeft()) {
         return failure(sentence::moreThanCounted(fields.count));
     }
-    if (stateCheck(state) != fields.check) {
+    const std::uint64_t check =
+        fields.format == 1 ? stateCheck(state) : recordCheck(reading.commands, state);
+    if (check != fields.check) {
         return failure(sentence::checkDoesNotMatch());
     }
     reading.ended = ended;

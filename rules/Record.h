@@ -1,20 +1,24 @@
 // The battle record: the commands that reached the rules, in order, from the set-up on, as one
 // line of URL-safe characters that plays the same battle again wherever it is read (Replay.h).
+// docs/record-format.md describes it whole, for a reader written anywhere else.
 //
 // Its text has five parts separated by '~' (RecordText.h):
-//   FORMAT~VERSION~COUNT~COMMANDS~CHECK   e.g. 1~1.0.0~2~Dw~4b1abe02f1263cf2 (Brannoc's first
-//                                         move up, then File > Exit answered Yes)
+//   FORMAT~RULES~COUNT~COMMANDS~CHECK   e.g. 2~1~2~Dw~40c2f889157c9833 (Brannoc's first move up,
+//                                       then File > Exit answered Yes)
 //   FORMAT    recordFormat, decimal
-//   VERSION   the game's version (gameVersion()), as the record's battle depends on its rules
+//   RULES     rulesVersion, decimal: what decides how the commands play and what the check covers
 //   COUNT     the number of commands, decimal
 //   COMMANDS  the commands in their bit code (CommandCode.h)
-//   CHECK     stateCheck of the state after the last command, 16 lower-case hexadecimal digits
+//   CHECK     recordCheck of the commands and the state after the last, 16 lower-case hex digits
+// Format 1, which 1.0.0 wrote, has the release's version "1.0.0" for RULES and only the final
+// state's check (stateCheck) for CHECK; it is read as it always was, and no longer written.
 #pragma once
 
 #include "BattleState.h"
 #include "BattleView.h"
 #include "Replay.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,14 +26,29 @@
 
 namespace vg {
 
-inline constexpr int recordFormat = 1;
+// The format recordText writes. readRecord reads it and format 1.
+inline constexpr int recordFormat = 2;
 
-// The game version the rules were built as (the project's version), which a record carries.
+// The version of the rules and of the state dump, which a record of format 2 names: it changes
+// when a command could play otherwise or the dump read otherwise, and never with the release alone,
+// so that a record reads in every release that plays its battle the same.
+inline constexpr int rulesVersion = 1;
+
+// The game's release version (the project's version), for the sentences that name it.
 std::string_view gameVersion();
+
+// Format 2's check of `commands` played from the set-up to `final`: FNV-1a 64 of the record's
+// FORMAT~RULES~COUNT~, one line for each command as it was played ("left X Y", "right X Y",
+// "exit") and the state dump of `final`.
+std::uint64_t recordCheck(std::span<const Command> commands, const BattleState& final);
 
 // The record's text for `commands` from the set-up. Precondition: as for replayCommands, and no
 // command after the end of the battle (commands after it are not written).
 std::string recordText(std::span<const Command> commands);
+
+// The text 1.0.0 wrote for `commands` (format 1): for the tests and tools that compare a format 1
+// record with its commands. The game writes recordText's. Same precondition.
+std::string formatOneText(std::span<const Command> commands);
 
 // What readRecord found.
 struct RecordReading {
@@ -41,10 +60,11 @@ struct RecordReading {
 };
 
 // Reads a record's text, replaying it to decode it and to compare its check. Trusts nothing in
-// the text: whatever is wrong (characters, parts, format, game version, number of commands, a
-// command that is cut off, names a square off the board or comes after the end of the battle,
-// more after the last command, the check) gives one sentence and no commands. Each battle has one
-// text: a record that reads is the very text recordText writes for its commands.
+// the text: whatever is wrong (characters, parts, format, rules, number of commands, a command
+// that is cut off, names a square off the board or comes after the end of the battle, more after
+// the last command, the check) gives one sentence and no commands. Each battle has one text in
+// each format: a record that reads is the very text recordText (or for format 1, formatOneText)
+// writes for its commands.
 RecordReading readRecord(std::string_view text);
 
 // The same, playing the commands on `state` with `view` as they are read: a battle resumed from

@@ -72,13 +72,24 @@ std::string readFields(std::string_view text, RecordFields& fields) {
     }
 
     // The format comes first and alone decides how the rest is read.
-    const std::string_view format = text.substr(0, text.find(separator));
-    if (!allDigits(format)) {
+    const std::string_view formatText = text.substr(0, text.find(separator));
+    if (!allDigits(formatText)) {
         return "The record does not begin with its format number.";
     }
-    if (format != std::to_string(recordFormat)) {
-        return "The record is of format " + quoted(format) + ", and this game reads format " +
-               std::to_string(recordFormat) + " only.";
+    int format = 0;
+    if (formatText == "1") {
+        format = 1;
+    } else if (formatText == std::to_string(recordFormat)) {
+        format = recordFormat;
+    } else if (formatText.front() == '0') {
+        return "The record is of format " + quoted(formatText) +
+               ", which no version of Vellumgard writes.";
+    } else {
+        constexpr std::size_t longest = 20;
+        return "This record was written by a later version of Vellumgard (format " +
+               std::string(formatText.substr(0, longest)) +
+               (formatText.size() > longest ? "..." : "") + "); this one reads formats 1 and " +
+               std::to_string(recordFormat) + ".";
     }
 
     std::array<std::string_view, partCount> parts;
@@ -96,14 +107,22 @@ std::string readFields(std::string_view text, RecordFields& fields) {
     }
     if (count != partCount) {
         return "The record has " + std::to_string(count) +
-               " parts separated by '~' instead of 5: format, game version, number of commands, "
-               "commands and check.";
+               " parts separated by '~' instead of 5: " +
+               (format == 1 ? "format, game version" : "format, rules") +
+               ", number of commands, commands and check.";
     }
     const auto [formatPart, version, countText, commandText, checkPart] = parts;
 
-    if (version != gameVersion()) {
+    // Format 1 named the release that wrote it; those releases played the rules of version 1.
+    if (format == 1 && version != "1.0.0") {
         return "The record was made by version " + quoted(version) +
-               " of the game, and this is version " + std::string(gameVersion()) + ".";
+               " of Vellumgard, whose rules this version (" + std::string(gameVersion()) +
+               ", rules " + std::to_string(rulesVersion) + ") does not have.";
+    }
+    if (format != 1 && version != std::to_string(rulesVersion)) {
+        return "The record was played by rules " + quoted(version) +
+               ", and this version of Vellumgard (" + std::string(gameVersion()) + ") has rules " +
+               std::to_string(rulesVersion) + " only.";
     }
     if (!allDigits(countText)) {
         return "The record's number of commands, " + quoted(countText) + ", is not a number.";
@@ -131,18 +150,25 @@ std::string readFields(std::string_view text, RecordFields& fields) {
     std::uint64_t check = 0;
     std::from_chars(checkPart.data(), checkPart.data() + checkPart.size(), check, 16);
 
-    fields = RecordFields{version, commandCount, commandText, check};
+    const std::size_t headLength =
+        formatPart.size() + version.size() + countText.size() + 3;  // with each part's '~'
+    fields = RecordFields{format, text.substr(0, headLength), commandCount, commandText, check};
     return {};
 }
 
-std::string writeFields(int format, std::string_view version, std::size_t count,
-                        std::string_view commands, std::uint64_t check) {
+std::string fieldsHead(int format, std::string_view version, std::size_t count) {
     std::string text = std::to_string(format);
     text += separator;
     text += version;
     text += separator;
     text += std::to_string(count);
     text += separator;
+    return text;
+}
+
+std::string writeFields(int format, std::string_view version, std::size_t count,
+                        std::string_view commands, std::uint64_t check) {
+    std::string text = fieldsHead(format, version, count);
     text += commands;
     text += separator;
     text += checkText(check);
@@ -169,8 +195,7 @@ std::string moreThanCounted(std::uint64_t count) {
 }
 
 std::string checkDoesNotMatch() {
-    return "The record's check does not match the battle it replays: the record was changed, or "
-           "made by other rules.";
+    return "The record's check does not match its commands: it was changed or damaged on its way.";
 }
 
 }  // namespace sentence
