@@ -45,6 +45,7 @@ std::string_view gameVersion() {
 
 std::uint64_t recordCheck(std::span<const Command> commands, const BattleState& final) {
     std::string checked = fieldsHead(recordFormat, std::to_string(rulesVersion), commands.size());
+    checked += '\n';
     for (const Command& command : commands) {
         switch (command.kind) {
         case CommandKind::Left:

@@ -3,7 +3,7 @@
 // docs/record-format.md describes it whole, for a reader written anywhere else.
 //
 // Its text has five parts separated by '~' (RecordText.h):
-//   FORMAT~RULES~COUNT~COMMANDS~CHECK   e.g. 2~1~2~Dw~40c2f889157c9833 (Brannoc's first move up,
+//   FORMAT~RULES~COUNT~COMMANDS~CHECK   e.g. 2~1~2~Dw~00246d90c81275cd (Brannoc's first move up,
 //                                       then File > Exit answered Yes)
 //   FORMAT    recordFormat, decimal
 //   RULES     rulesVersion, decimal: what decides how the commands play and what the check covers
@@ -37,9 +37,9 @@ inline constexpr int rulesVersion = 1;
 // The game's release version (the project's version), for the sentences that name it.
 std::string_view gameVersion();
 
-// Format 2's check of `commands` played from the set-up to `final`: FNV-1a 64 of the record's
-// FORMAT~RULES~COUNT~, one line for each command as it was played ("left X Y", "right X Y",
-// "exit") and the state dump of `final`.
+// Format 2's check of `commands` played from the set-up to `final`: FNV-1a 64 of a line of the
+// record's FORMAT~RULES~COUNT~, one line for each command as it was played ("left X Y",
+// "right X Y", "exit") and the state dump of `final`.
 std::uint64_t recordCheck(std::span<const Command> commands, const BattleState& final);
 
 // The record's text for `commands` from the set-up. Precondition: as for replayCommands, and no

@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RecordText, IsTheSameInEveryBuildOfTheseRules) {
     // Links made today must read tomorrow: a change of the coding or the check shows here first.
-    EXPECT_EQ(recordText(mixed), "2~1~9~wceR1IIGA_g~14a3ba21638e6200");
-    EXPECT_EQ(recordText({}), "2~1~0~~3685bf0db2cd2926");
+    EXPECT_EQ(recordText(mixed), "2~1~9~wceR1IIGA_g~a7444f3201f4aca8");
+    EXPECT_EQ(recordText({}), "2~1~0~~74dfb426c47dcdb4");
 }
 
 // The texts 1.0.0 wrote for the same commands read as the same battles, and are what
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "The record holds more commands than the 1 it counts."},
         // Commands that end on a character's edge leave no zero bits: a zero character after
         // them is one more text of the same battle.
-        BadRecord{"zeroCharacterAfterCommandsOnAnEdge", "2~1~0~A~3685bf0db2cd2926",
+        BadRecord{"zeroCharacterAfterCommandsOnAnEdge", "2~1~0~A~74dfb426c47dcdb4",
                   "The record holds more commands than the 0 it counts."},
         BadRecord{"zeroCharacterAfterCommandsOnAnEdgeInFormatOne", "1~1.0.0~0~A~b5b29a4a8ce3d4d1",
                   "The record holds more commands than the 0 it counts."},
