@@ -258,6 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{"formatOneOfAnotherRelease", "1~0.9.0~0~~" + zeros,
                   "The record was made by version '0.9.0' of Vellumgard, whose rules this version "
                   "({v}, rules 1) does not have."},
+        BadRecord{"formatOneOfThisRelease", "1~{v}~0~~" + zeros,
+                  "The record was made by version '{v}' of Vellumgard, whose rules this version "
+                  "({v}, rules 1) does not have."},
         BadRecord{"countNotANumber", "2~1~-1~~" + zeros,
                   "The record's number of commands, '-1', is not a number."},
         BadRecord{"countWithALeadingZero", "2~1~01~8~" + zeros,
