@@ -116,8 +116,8 @@ std::string readFields(std::string_view text, RecordFields& fields) {
     // Format 1 named the release that wrote it; those releases played the rules of version 1.
     if (format == 1 && version != "1.0.0") {
         return "The record was made by version " + quoted(version) +
-               " of Vellumgard, whose rules this version (" + std::string(gameVersion()) +
-               ", rules " + std::to_string(rulesVersion) + ") does not have.";
+               " of Vellumgard, and this version (" + std::string(gameVersion()) +
+               ") replays the format 1 records of version 1.0.0 only.";
     }
     if (format != 1 && version != std::to_string(rulesVersion)) {
         return "The record was played by rules " + quoted(version) +

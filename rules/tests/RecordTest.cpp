@@ -256,11 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{"aReleaseForRules", "2~1.0.0~0~~" + zeros,
                   "The record was played by rules '1.0.0'" + otherRules},
         BadRecord{"formatOneOfAnotherRelease", "1~0.9.0~0~~" + zeros,
-                  "The record was made by version '0.9.0' of Vellumgard, whose rules this version "
-                  "({v}, rules 1) does not have."},
+                  "The record was made by version '0.9.0' of Vellumgard, and this version ({v}) "
+                  "replays the format 1 records of version 1.0.0 only."},
         BadRecord{"formatOneOfThisRelease", "1~{v}~0~~" + zeros,
-                  "The record was made by version '{v}' of Vellumgard, whose rules this version "
-                  "({v}, rules 1) does not have."},
+                  "The record was made by version '{v}' of Vellumgard, and this version ({v}) "
+                  "replays the format 1 records of version 1.0.0 only."},
         BadRecord{"countNotANumber", "2~1~-1~~" + zeros,
                   "The record's number of commands, '-1', is not a number."},
         BadRecord{"countWithALeadingZero", "2~1~01~8~" + zeros,
