@@ -150,9 +150,7 @@ std::string readFields(std::string_view text, RecordFields& fields) {
     std::uint64_t check = 0;
     std::from_chars(checkPart.data(), checkPart.data() + checkPart.size(), check, 16);
 
-    const std::size_t headLength =
-        formatPart.size() + version.size() + countText.size() + 3;  // with each part's '~'
-    fields = RecordFields{format, text.substr(0, headLength), commandCount, commandText, check};
+    fields = RecordFields{format, commandCount, commandText, check};
     return {};
 }
 

@@ -13,8 +13,7 @@ namespace vg {
 
 // The parts of a record's text that were found good in form.
 struct RecordFields {
-    int format = 0;         // 1 or 2
-    std::string_view head;  // FORMAT~VERSION~COUNT~ as written
+    int format = 0;  // 1 or 2
     std::uint64_t count = 0;
     std::string_view commands;  // only characters of commandAlphabet
     std::uint64_t check = 0;
