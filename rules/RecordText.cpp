@@ -113,14 +113,18 @@ std::string readFields(std::string_view text, RecordFields& fields) {
     }
     const auto [formatPart, version, countText, commandText, checkPart] = parts;
 
-    // Format 1 named the release that wrote it; those releases played the rules of version 1.
-    if (format == 1 && version != "1.0.0") {
+    // Format 1 named the release that wrote it, and only 1.0.0 did, with the rules of version 1.
+    constexpr std::string_view formatOneRelease = "1.0.0";
+    constexpr int formatOneRules = 1;
+    if (format == 1 && version != formatOneRelease) {
         return "The record was made by version " + quoted(version) +
                " of Vellumgard, and this version (" + std::string(gameVersion()) +
-               ") replays the format 1 records of version 1.0.0 only.";
+               ") replays the format 1 records of version " + std::string(formatOneRelease) +
+               " only.";
     }
-    if (format != 1 && version != std::to_string(rulesVersion)) {
-        return "The record was played by rules " + quoted(version) +
+    const std::string rules = format == 1 ? std::to_string(formatOneRules) : std::string(version);
+    if (rules != std::to_string(rulesVersion)) {
+        return "The record was played by rules " + quoted(rules) +
                ", and this version of Vellumgard (" + std::string(gameVersion()) + ") has rules " +
                std::to_string(rulesVersion) + " only.";
     }

@@ -119,7 +119,8 @@ std::string readFile(const std::string& path) {
 }
 
 // The records of the won and the lost battle as 1.0.0 wrote them (vellumgard-sim --record), and
-// the state dump each ended with then.
+// the state dump each ended with then. Where a change of the rules or of the dump shows here,
+// rulesVersion is to change with it, and these records are then refused as of other rules.
 class RecordOfOneZeroZero : public ::testing::TestWithParam<const char*> {
 protected:
     std::string text() const {
