@@ -1,13 +1,17 @@
 // libFuzzer target: arbitrary bytes as a battle record's text, as a shared link or the page's
 // storage hands one over. The reader must answer every text either with commands or with one
-// sentence; what it accepts must be the very text its commands write, and must replay with the
-// battle's invariants holding after every command. Any crash, leak or undefined behaviour is a
-// finding too.
+// sentence; what it accepts must be the very text its commands write in its format, its check
+// (format 2) over those commands, and must replay with the battle's invariants holding after every
+// command; no damage of an accepted record of format 2 reads. Any crash, leak or undefined
+// behaviour is a finding too.
+#include "CommandCode.h"
 #include "FuzzSupport.h"
 #include "Invariants.h"
 #include "Record.h"
+#include "RecordDamage.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -39,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vg::RecordReading reading = vg::readRecord(text);
     if (!reading.ok()) {
         const std::string& e = reading.error;
-        if (e.rfind("The record", 0) != 0 || e.back() != '.' || e.find('\n') != std::string::npos) {
+        if ((e.rfind("The record", 0) != 0 && e.rfind("This record", 0) != 0) || e.back() != '.' ||
+            e.find('\n') != std::string::npos) {
             fail("not one sentence about the record: " + e);
         }
         if (!reading.commands.empty() || reading.ended) {
@@ -47,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (vg::recordText(reading.commands) != text) {
+    const bool formatOne = text.rfind("1~", 0) == 0;
+    if ((formatOne ? vg::formatOneText(reading.commands) : vg::recordText(reading.commands)) !=
+        text) {
         fail("an accepted record is not the text its commands write: " + std::string(text));
     }
     vg::BattleState state = setUpBattle();
@@ -63,6 +70,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (view.calledAfterEnd || view.ended != reading.ended) {
         fail("the battle did not end where the reader said: " + std::string(text));
+    }
+    if (formatOne) {
+        return 0;  // its check is over the final state only: other battles that end so read too
+    }
+    const std::string check(text.substr(text.rfind('~') + 1));
+    if (std::strtoull(check.c_str(), nullptr, 16) != vg::recordCheck(reading.commands, state)) {
+        fail("an accepted record's check is not over its commands: " + std::string(text));
+    }
+    // Only the seeds and what a fuzzer could never reach by chance (a check of 64 bits) are
+    // accepted, so each is damaged in every way at its small cost.
+    for (const vg::test::DamagedRecord& damaged :
+         vg::test::damagedRecords(text, vg::commandAlphabet)) {
+        if (vg::readRecord(damaged.text).ok()) {
+            fail("a damaged record reads (" + damaged.how + "): " + damaged.text);
+        }
     }
     return 0;
 }
