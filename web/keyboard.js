@@ -1,8 +1,9 @@
 // The battle by keyboard and with a screen reader: a cursor on the board that the arrow keys move,
-// Enter, Space and I as presses on its square, the File menu and the dialogs by key, and one live
+// Enter, Space and I as presses on its square, the File menu and the dialogs by key, and a live
 // region that reads out each notice, whose turn it is after each command and what the cursor
-// stands on. What it says of a square comes from the rules through the page: the unit, the ground,
-// whether the picture shows it lit, and what a left press there would do (the forecast).
+// stands on (the dialog's own region while a dialog is open). What it says of a square comes from
+// the rules through the page: the unit, the ground, whether the picture shows it lit, and what a
+// left press there would do (the forecast).
 'use strict';
 
 (() => {
@@ -13,6 +14,7 @@
     const area = document.getElementById('board-area');
     const canvas = document.getElementById('board');
     const region = document.getElementById('announcer');
+    const boxRegion = document.getElementById('notice-announcer');
     const fileMenu = document.getElementById('file-menu');
     const fileItems = document.getElementById('file-items');
     const exitCommand = document.getElementById('exit-command');
@@ -47,16 +49,19 @@
             readNext();
         }
     }
-    // Emptied before each text, so that the same text twice is read twice.
+    // While a dialog is open the rest of the page is inert and goes unread: the texts go to the
+    // dialog's own region then. Emptied before each text, so that the same text twice is read
+    // twice.
+    const reader = () => dialog.open ? boxRegion : region;
     function readNext() {
         const item = queue.shift();
         reading = Boolean(item);
         if (!item) {
             return;
         }
-        region.textContent = '';
+        reader().textContent = '';
         setTimeout(() => {
-            region.textContent = item.text;
+            reader().textContent = item.text;
             setTimeout(readNext, readGapMs);
         }, readGapMs);
     }
@@ -325,10 +330,14 @@
 
     hooks.on('notice', (caption, text) => {
         returnFocus = document.activeElement;
+        // Chromium reads what the page's region holds again as the dialog closes and the page is
+        // no longer inert; it has been heard.
+        region.textContent = '';
         announce(noticeLine(caption, text));
     });
     hooks.on('logged', (caption, text) => announce(noticeLine(caption, text)));
     hooks.on('dialogClosed', () => {
+        boxRegion.textContent = '';  // so that the next dialog's text is read, the same or not
         const back = returnFocus;
         returnFocus = null;
         // Exit's question, asked from the menu (hidden by now), gives the focus to the board.

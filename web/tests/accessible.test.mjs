@@ -25,12 +25,15 @@ const start = options => startKeyboardBattle(session.browser, session.site.url, 
 const isCursorSentence = text => text.startsWith('Column ');
 
 describe('the live region', () => {
-    test('is on the page from its load, one region with the status role', async () => {
+    test('is on the page from its load, one region with the status role and one in the dialog',
+         async () => {
         const html = readFileSync(path.join(siteDir, 'index.html'), 'utf8');
         assert.match(html, /<div id="announcer" class="visually-hidden" role="status"><\/div>/);
         const page = await start();
         assert.equal(await page.$$eval('[role="status"], [aria-live], output',
-                                       found => found.map(e => e.id).join()), 'announcer');
+                                       found => found.map(e => e.id).join()),
+                     'announcer,notice-announcer');
+        assert.ok(await page.$eval('#notice-announcer', e => e.closest('dialog')?.id === 'notice'));
         await page.close();
     });
 
