@@ -1,7 +1,7 @@
 // A real screen reader on a desktop of the test's own: Xvfb, a D-Bus session, the AT-SPI bus,
 // speech-dispatcher with its dummy voice, and Orca, whose debug file holds every line it speaks
-// ("SPEECH OUTPUT: '...'"). Chromium, shown on that display with its accessibility tree on, is
-// driven with real X key presses (xdotool), which reach Orca as they reach a player's.
+// ("SPEECH OUTPUT: '...'"). The browser (Chromium or Firefox), shown on that display with its
+// accessibility tree on, gets real X key presses (xdotool), which reach Orca as a player's do.
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
@@ -39,6 +39,10 @@ function which(name) {
     return found.status === 0 ? found.stdout.trim() : null;
 }
 
+// at-spi2-core's bus launcher, where Debian puts it (and where older releases did).
+const busLauncher = ['/usr/libexec/at-spi-bus-launcher', '/usr/lib/at-spi2-core/at-spi-bus-launcher']
+    .find(existsSync) ?? '/usr/libexec/at-spi-bus-launcher';
+
 // What the screen reader test needs of the machine, or why it cannot run here.
 export function missingTools() {
     const needed = {
@@ -51,9 +55,6 @@ export function missingTools() {
     }
     return missing;
 }
-
-const busLauncher = ['/usr/libexec/at-spi-bus-launcher', '/usr/lib/at-spi2-core/at-spi-bus-launcher']
-    .find(existsSync) ?? '/usr/libexec/at-spi-bus-launcher';
 
 // Orca's launcher is a Python script; its own interpreter (the one of its first line) is the one
 // with Orca's modules and pyatspi.

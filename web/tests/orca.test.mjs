@@ -101,8 +101,9 @@ describe(`Orca over ${engine}`, { skip }, () => {
         let from = mark();
         await tabTo('board-area');
         const cursorSaid = await heard(onBrannoc, from);
-        await heard(isBoardName, from, 'the board\'s name');
-        assert.equal(count(session.spoken().slice(from, cursorSaid + 1), isBoardName), 1);
+        const nameSaid = await heard(isBoardName, from, 'the board\'s name');
+        const arrival = session.spoken().slice(from, Math.max(cursorSaid, nameSaid) + 1);
+        assert.equal(count(arrival, isBoardName), 1, JSON.stringify(arrival));
 
         from = mark();
         session.key('Up');
