@@ -20,9 +20,13 @@ const stopMs = 5000;     // a program has gone after SIGTERM, before SIGKILL
 
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
-async function until(what, check, timeoutMs) {
+// Waits until `check` answers; a program that was to answer and has ended fails it at once.
+async function until(what, check, timeoutMs, child = null) {
     const end = Date.now() + timeoutMs;
     for (;;) {
+        if (child && (child.exitCode !== null || child.signalCode !== null)) {
+            throw new Error(`${what} ended at its start (${child.exitCode ?? child.signalCode})`);
+        }
         const result = await check();
         if (result) {
             return result;
@@ -217,7 +221,7 @@ export async function startScreenReader(url, { engine = 'chromium' } = {}) {
         await until('the AT-SPI bus', () => spawnSync('dbus-send', [
             '--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus',
             'org.a11y.Bus.GetAddress'], { env, encoding: 'utf8' }).stdout.includes('unix:'),
-                    startMs);
+                    startMs, children.atspi);
 
         // speech-dispatcher speaks with its dummy module alone, on a socket of its own. Its
         // voice goes to ALSA's null device: the module gives up where it opens no sound device,
@@ -233,7 +237,7 @@ export async function startScreenReader(url, { engine = 'chromium' } = {}) {
         children.speech = start('speech-dispatcher', [
             '-s', '-t', '0', '-C', speechConf, '-S', socket, '-P', path.join(home, 'speechd.pid'),
             '-L', home], env);
-        await until('speech-dispatcher', () => existsSync(socket), startMs);
+        await until('speech-dispatcher', () => existsSync(socket), startMs, children.speech);
 
         const debugFile = path.join(home, 'orca-debug.out');
         const orca = which('orca');
@@ -245,12 +249,11 @@ export async function startScreenReader(url, { engine = 'chromium' } = {}) {
             orcaErrors += chunk;
         });
         session.spoken = () => spokenLines(debugFile);
-        await until('Orca', () => {
-            if (children.orca.exitCode !== null) {
-                throw new Error(`Orca ended at its start: ${orcaErrors}`);
-            }
-            return session.spoken().length > 0;
-        }, startMs);
+        try {
+            await until('Orca', () => session.spoken().length > 0, startMs, children.orca);
+        } catch (error) {
+            throw new Error(`${error.message}: ${orcaErrors}`);
+        }
 
         browser = await launchBrowser(engine, url, path.join(home, engine), env);
         session.page = await until('the page', async () =>
