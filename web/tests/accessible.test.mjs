@@ -26,12 +26,15 @@ const start = options => startKeyboardBattle(session.browser, session.site.url, 
 const isCursorSentence = text => text.startsWith('Column ');
 
 describe('the live region', () => {
-    test('is on the page from its load, one region with the status role', async () => {
+    test('is on the page from its load, one region with the status role and one in the dialog',
+         async () => {
         const html = readFileSync(path.join(siteDir, 'index.html'), 'utf8');
         assert.match(html, /<div id="announcer" class="visually-hidden" role="status"><\/div>/);
         const page = await start();
         assert.equal(await page.$$eval('[role="status"], [aria-live], output',
-                                       found => found.map(e => e.id).join()), 'announcer');
+                                       found => found.map(e => e.id).join()),
+                     'announcer,notice-announcer');
+        assert.ok(await page.$eval('#notice-announcer', e => e.closest('dialog')?.id === 'notice'));
         await page.close();
     });
 
@@ -292,16 +295,13 @@ describe('the page\'s order', () => {
         // label, from which a browser makes the tree's node.
         let board;
         if (page.browser().protocol === 'cdp') {
-            const tree = await page.accessibility.snapshot({ interestingOnly: true });
-            const find = (node, test) => test(node) ? node :
-                (node.children ?? []).map(child => find(child, test)).find(Boolean);
-            board = find(tree, node => node.role === 'application');
+            board = await page.accessibility.snapshot({ root: await page.$('#board-area') });
         } else {
             t.diagnostic(`${engine} has no accessibility tree to read: the board's role and label`);
-            board = await page.$eval('[role="application"]', area =>
+            board = await page.$eval('#board-area', area =>
                 ({ role: area.getAttribute('role'), name: area.getAttribute('aria-label') ?? '' }));
         }
-        assert.ok(board, 'an application in the accessibility tree');
+        assert.equal(board?.role, 'application', 'the board is an application');
         for (const words of ['battle board', '12 by 12', 'arrow keys', 'Home', 'Enter', 'Space',
                              ' I ']) {
             assert.ok(board.name.includes(words), `${JSON.stringify(board.name)} tells ${words}`);

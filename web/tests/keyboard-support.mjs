@@ -11,13 +11,15 @@ export const squareOf = (x, y) => [Math.floor(x / 60), Math.floor(y / 60)];
 export const cursor = page => page.evaluate(() => window.vellumgard.cursor());
 export const focused = page => page.evaluate(() => document.activeElement?.id || '');
 
-// Runs in the page before its own scripts: every text of the live region, '' when it is emptied.
+// Runs in the page before its own scripts: every text of the live regions (the page's, and the
+// dialog's own while it is open), '' when one is emptied.
 function recordLiveRegion() {
     window.vgSaid = [];
     document.addEventListener('DOMContentLoaded', () => {
-        const region = document.getElementById('announcer');
-        new MutationObserver(() => window.vgSaid.push(region.textContent))
-            .observe(region, { childList: true, characterData: true, subtree: true });
+        for (const region of document.querySelectorAll('#announcer, #notice-announcer')) {
+            new MutationObserver(() => window.vgSaid.push(region.textContent))
+                .observe(region, { childList: true, characterData: true, subtree: true });
+        }
     });
 }
 export const said = page => page.evaluate(() => window.vgSaid.slice());

@@ -1,6 +1,6 @@
 // The dialogs of the battle's notices: OK boxes and Yes/No questions, as the window's message
 // boxes, by pointer and by key; each notice is read out, and the focus goes back where it was.
-import { announce } from './live.js';
+import { announce, dialogClosed, dialogOpening } from './live.js';
 import { closeMenu } from './menu.js';
 import { refresh } from './panels.js';
 import { noticeLine } from './sentences.js';
@@ -54,6 +54,7 @@ export function showNotice(caption, text, yesNo) {
         };
         dialog.addEventListener('close', onClose);
         returnFocus = document.activeElement;
+        dialogOpening();
         announce(noticeLine(caption, text));
         open();
     });
@@ -63,6 +64,7 @@ export function showNotice(caption, text, yesNo) {
 let returnFocus = null;
 
 function giveFocusBack() {
+    dialogClosed();
     const back = /** @type {HTMLElement | null} */ (returnFocus);
     returnFocus = null;
     // Exit's question, asked from the menu (hidden by now), gives the focus to the board.
