@@ -154,6 +154,26 @@ std::uint64_t battleSeed(std::uint64_t seed, std::int64_t battle) {
 
 }  // namespace
 
+std::vector<Command> randomBattle(std::uint64_t seed, std::int64_t battle,
+                                  std::int64_t commandCap) {
+    BattleState state;
+    setUpScenario(state);
+    CheckingView view;
+    PressChooser chooser(battleSeed(seed, battle));
+    std::vector<Command> commands;
+    for (std::int64_t command = 0; command < commandCap && !view.closed; ++command) {
+        const Press press = chooser.next(state);
+        commands.push_back(Command{press.left ? CommandKind::Left : CommandKind::Right,
+                                   squareFromPixel(press.px), squareFromPixel(press.py)});
+        if (press.left) {
+            handleLeftClick(state, view, press.px, press.py);
+        } else {
+            handleRightClick(state, view, press.px, press.py);
+        }
+    }
+    return commands;
+}
+
 Report run(const Settings& settings) {
     Report report;
     BattleState setUp;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vg::soak {
 
@@ -30,5 +31,9 @@ struct Report {
 // Plays settings.battles battles; battle i uses a generator seeded from (seed, i), so any battle
 // can be replayed alone.
 Report run(const Settings& settings);
+
+// The commands of battle `battle` of a run with `seed`, as run() plays it (at most commandCap):
+// the random battles whose positions the search is measured and checked on.
+std::vector<Command> randomBattle(std::uint64_t seed, std::int64_t battle, std::int64_t commandCap);
 
 }  // namespace vg::soak

@@ -1,0 +1,57 @@
+// Can the battle still be won from here, and how? The rules have no chance in them and the
+// computer's turns are a fixed function of the board, so the question is one player's: is a won
+// position reachable by the player's left presses? The search answers it in one of three ways,
+// each exact in what it claims:
+//   win      with a line of left presses that the real rules, played on a copy, took to the victory
+//   lost     every position reachable from here was looked at and none is won (see Solve.cpp for
+//            the one rule that cuts the search, and why it can never cut a win)
+//   unknown  the budget of positions ran out first; this says nothing about the battle
+// The budget counts positions, never time, and no order is left to a library, so the same
+// position gives the same verdict and the same line on every machine and in every edition.
+#pragma once
+
+#include "BattleState.h"
+#include "Record.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vg {
+
+enum class Verdict : std::uint8_t {
+    Win,
+    Lost,
+    Unknown,
+};
+
+// "win", "lost" or "unknown": the verdict as the tools print it.
+const char* verdictName(Verdict verdict);
+
+// Positions searched when the caller names no budget: enough for nearly every position of a
+// battle, and small enough for the browser's worker to answer within a second.
+inline constexpr std::int64_t defaultPositions = 250000;
+
+struct SolveOptions {
+    std::int64_t positions = defaultPositions;  // commands the search may play on copies
+    // Off, the proof of a loss follows every line to its end without ever recognising a position
+    // it has seen: only the tests use that, to check the cut against a search without it.
+    bool transpositions = true;
+};
+
+struct Solution {
+    Verdict verdict = Verdict::Unknown;
+    std::vector<Command> line;   // for a win: the left presses from the position to the victory
+    std::int64_t positions = 0;  // commands the search played on copies, at most the budget
+};
+
+// The verdict for `state` as it stands between two commands. A battle already won is a win with
+// an empty line and one already lost is lost, both without a search. Precondition: otherwise the
+// current unit is a living player-side unit, as whenever a left press arrives, and the state holds
+// together (findViolations finds nothing).
+Solution solve(const BattleState& state, const SolveOptions& options = {});
+
+// Whether `line`, played from `state` with the window's entry points on a copy, wins the battle
+// at its last command and not before: how every win is checked before it is reported.
+bool lineWins(const BattleState& state, const std::vector<Command>& line);
+
+}  // namespace vg
