@@ -4,6 +4,7 @@
 
 #include "RecordCheck.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@ namespace vg::soak {
 struct Settings {
     std::uint64_t seed = 1;
     std::int64_t battles = 1000;
-    std::int64_t commandCap = 3000;  // presses per battle before it counts as unfinished
+    std::int64_t commandCap = 3000;       // presses per battle before it counts as unfinished
+    std::int64_t solvedBattles = 0;       // the first battles whose every tenth position is solved
+    std::int64_t solvePositions = 20000;  // the search's budget for each of them
 };
 
 struct Report {
@@ -26,6 +29,7 @@ struct Report {
     std::string firstFailure;     // what broke first, with a script that replays the battle
     std::string firstUnfinished;  // the script of the first unfinished battle
     RecordLengths records;        // of every battle that held together, each read back
+    std::array<std::int64_t, 3> solved{};  // positions solved: win, lost, unknown
 };
 
 // Plays settings.battles battles; battle i uses a generator seeded from (seed, i), so any battle
