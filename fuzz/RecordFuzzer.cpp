@@ -1,11 +1,13 @@
 // libFuzzer target: arbitrary bytes as a battle record's text, as a shared link or the page's
 // storage hands one over. The reader must answer every text either with commands or with one
 // sentence; what it accepts must be the very text its commands write, and must replay with the
-// battle's invariants holding after every command. Any crash, leak or undefined behaviour is a
-// finding too.
+// battle's invariants holding after every command. The search, on a small budget, is asked about
+// the battle after its commands: a winning line must play to the victory with the invariants
+// holding. Any crash, leak or undefined behaviour is a finding too.
 #include "FuzzSupport.h"
 #include "Invariants.h"
 #include "Record.h"
+#include "Solve.h"
 
 #include <cstdint>
 #include <string>
@@ -63,6 +65,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (view.calledAfterEnd || view.ended != reading.ended) {
         fail("the battle did not end where the reader said: " + std::string(text));
+    }
+    if (view.ended) {
+        return 0;  // no command follows the end; the sim says win or lost without a search
+    }
+    // Small: every input is searched, and the fuzzer's worth is in the number of inputs.
+    constexpr std::int64_t budget = 300;
+    const vg::Solution solution = vg::solve(state, vg::SolveOptions{budget, true});
+    if (solution.positions > budget ||
+        (solution.verdict != vg::Verdict::Win && !solution.line.empty())) {
+        fail("the search went over its budget or gave a line without a win: " + std::string(text));
+    }
+    EndView lineView;
+    for (const vg::Command& command : solution.line) {
+        if (lineView.ended) {
+            fail("a winning line goes on after the end: " + std::string(text));
+        }
+        vg::playCommand(state, lineView, command);
+        for (const std::string& problem :
+             vg::findViolations(state, setUpBattle(), !lineView.ended)) {
+            fail("invariant violated along a winning line: " + problem + " in " +
+                 std::string(text));
+        }
+    }
+    if (solution.verdict == vg::Verdict::Win && (!lineView.ended || state.enemiesAlive != 0)) {
+        fail("a winning line does not win: " + std::string(text));
     }
     return 0;
 }
