@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
+#include <memory>
 #include <optional>
 
 namespace vg {
@@ -214,9 +216,13 @@ enum class Result : std::uint8_t { Win, Exhausted, OutOfBudget };
 // promising positions at each level already hold, and a narrow beam is cheap.
 constexpr std::int64_t firstBeamWidth = 8;
 
+// Every phase of the search can stop after any position and go on later exactly where it stopped
+// (Solver::advance): a caller that shows progress or takes a cancel between chunks gets the same
+// verdict and line as one that searches in one go.
 class Search {
 public:
-    Search(const BattleState& root, const SolveOptions& options) : root(root), options(options) {}
+    explicit Search(const BattleState& root, const SolveOptions& options)
+        : root(root), options(options) {}
 
     // Every position reachable from the root, depth first, the most promising child first, until
     // `positions` reaches `cap`; a later call goes on where the last one stopped. A win leaves its
@@ -226,16 +232,20 @@ public:
     // A beam `width` positions wide, level by level from the root: finds wins far from it that the
     // depth-first search, which dives along one line, does not reach within its budget. The first
     // win found is one of the shortest the beam holds. Exhausted only when the beam never had to
-    // drop a position, so that it followed every reachable one.
+    // drop a position, so that it followed every reachable one. A call after a pause goes on with
+    // the same beam; any other result ends it.
     Result beam(std::int64_t width, std::int64_t cap);
 
     std::int64_t positions = 0;
+    std::int64_t pauseAt = 0;  // a phase stops when positions reaches it, and is resumed
+    bool paused = false;       // the last phase stopped for the pause, not for its cap
     std::vector<Command> line;
 
 private:
-    // One more command played on a copy, if the cap allows.
+    // One more command played on a copy, if neither the pause nor the cap stops it.
     bool spend(std::int64_t cap) {
-        if (positions >= cap) {
+        paused = positions < cap && positions >= pauseAt;
+        if (paused || positions >= cap) {
             return false;
         }
         ++positions;
@@ -250,13 +260,42 @@ private:
         bool expanded = false;            // every press played, children sorted
     };
 
+    struct Step {
+        std::int32_t parent;  // the position's index in the level before
+        Command press;
+    };
+    struct Child {
+        Candidate candidate;
+        std::int32_t parent;
+    };
+    struct Beam {
+        std::vector<std::vector<Step>> steps;  // every level's positions, for the line
+        std::vector<BattleState> level;        // the positions the beam holds now
+        SeenSet seen;
+        std::vector<Child> children;  // of the level, made so far
+        bool dropped = false;         // a level had more children than the beam's width
+        std::size_t parent = 0;       // the position of the level whose presses are played
+        std::size_t press = 0;        // its next press
+        bool keeping = false;         // the children are chosen; the kept ones are being played
+        std::size_t kept = 0;
+        std::vector<Step> keptSteps;
+        std::vector<BattleState> next;
+    };
+
+    Result endBeam(Result result) {
+        beamNow.reset();
+        return result;
+    }
+
     const BattleState& root;
     const SolveOptions& options;
+    std::vector<Command> presses;
     // The depth-first search between its slices.
     bool started = false;
     std::vector<Frame> stack;
     SeenSet seen;
-    std::vector<Command> presses;
+    // The beam under way, if one is.
+    std::optional<Beam> beamNow;
 };
 
 Result Search::depthFirst(std::int64_t cap) {
@@ -324,77 +363,77 @@ Result Search::depthFirst(std::int64_t cap) {
 }
 
 Result Search::beam(std::int64_t width, std::int64_t cap) {
-    struct Step {
-        std::int32_t parent;  // the position's index in the level before
-        Command press;
-    };
-    struct Child {
-        Candidate candidate;
-        std::int32_t parent;
-    };
-    std::vector<std::vector<Step>> steps;  // every level's positions, for the line
-    std::vector<BattleState> level{root};
-    SeenSet beamSeen;
-    beamSeen.insert(keyOf(root));
-    std::vector<Child> children;
-    bool dropped = false;
+    if (!beamNow) {
+        beamNow.emplace();
+        beamNow->level.push_back(root);
+        beamNow->seen.insert(keyOf(root));
+    }
+    Beam& b = *beamNow;
 
     const auto lineTo = [&](std::int32_t parent, const Command& last) {
         line.assign(1, last);
-        for (std::size_t depth = steps.size(); depth-- > 0 && parent >= 0;) {
-            const Step& step = steps[depth][static_cast<std::size_t>(parent)];
+        for (std::size_t depth = b.steps.size(); depth-- > 0 && parent >= 0;) {
+            const Step& step = b.steps[depth][static_cast<std::size_t>(parent)];
             line.push_back(step.press);
             parent = step.parent;
         }
         std::reverse(line.begin(), line.end());
     };
 
-    while (!level.empty()) {
-        children.clear();
-        std::int32_t order = 0;
-        for (std::size_t p = 0; p < level.size(); ++p) {
-            pressesOf(level[p], presses);
-            for (const Command& press : presses) {
-                if (!spend(cap)) {
-                    return Result::OutOfBudget;
+    while (!b.level.empty()) {
+        if (!b.keeping) {
+            for (; b.parent < b.level.size(); ++b.parent, b.press = 0) {
+                pressesOf(b.level[b.parent], presses);
+                for (; b.press < presses.size(); ++b.press) {
+                    const Command& press = presses[b.press];
+                    if (!spend(cap)) {
+                        return paused ? Result::OutOfBudget : endBeam(Result::OutOfBudget);
+                    }
+                    BattleState child = b.level[b.parent];
+                    const Outcome outcome = play(child, press);
+                    if (outcome == Outcome::Won) {
+                        lineTo(static_cast<std::int32_t>(b.parent), press);
+                        return endBeam(Result::Win);
+                    }
+                    if (outcome == Outcome::Lost || !b.seen.insert(keyOf(child))) {
+                        continue;
+                    }
+                    const auto order = static_cast<std::int32_t>(b.children.size());
+                    b.children.push_back(Child{Candidate{scoreOf(child), order, press},
+                                               static_cast<std::int32_t>(b.parent)});
                 }
-                BattleState child = level[p];
-                const Outcome outcome = play(child, press);
-                if (outcome == Outcome::Won) {
-                    lineTo(static_cast<std::int32_t>(p), press);
-                    return Result::Win;
-                }
-                if (outcome == Outcome::Lost || !beamSeen.insert(keyOf(child))) {
-                    continue;
-                }
-                children.push_back(
-                    Child{Candidate{scoreOf(child), order++, press}, static_cast<std::int32_t>(p)});
             }
+            b.kept = std::min(b.children.size(), static_cast<std::size_t>(width));
+            b.dropped = b.dropped || b.kept < b.children.size();
+            std::partial_sort(
+                b.children.begin(), b.children.begin() + static_cast<std::ptrdiff_t>(b.kept),
+                b.children.end(),
+                [](const Child& x, const Child& y) { return better(x.candidate, y.candidate); });
+            b.keeping = true;
         }
-        const std::size_t kept = std::min(children.size(), static_cast<std::size_t>(width));
-        dropped = dropped || kept < children.size();
-        std::partial_sort(
-            children.begin(), children.begin() + static_cast<std::ptrdiff_t>(kept), children.end(),
-            [](const Child& a, const Child& b) { return better(a.candidate, b.candidate); });
-        std::vector<Step> levelSteps;
-        std::vector<BattleState> next;
-        for (std::size_t i = 0; i < kept; ++i) {
+        while (b.keptSteps.size() < b.kept) {
             // Played again rather than kept: a wide beam's level has tens of thousands of
             // children, and only the few it keeps need their whole state.
             if (!spend(cap)) {
-                return Result::OutOfBudget;
+                return paused ? Result::OutOfBudget : endBeam(Result::OutOfBudget);
             }
-            const Child& child = children[i];
-            levelSteps.push_back(Step{child.parent, child.candidate.press});
-            next.push_back(level[static_cast<std::size_t>(child.parent)]);
-            play(next.back(), child.candidate.press);
+            const Child& child = b.children[b.keptSteps.size()];
+            b.next.push_back(b.level[static_cast<std::size_t>(child.parent)]);
+            play(b.next.back(), child.candidate.press);
+            b.keptSteps.push_back(Step{child.parent, child.candidate.press});
         }
         // Step i of a level belongs to position i of the level after it; the root has none.
-        steps.push_back(std::move(levelSteps));
-        level = std::move(next);
+        b.steps.push_back(std::move(b.keptSteps));
+        b.level = std::move(b.next);
+        b.keptSteps.clear();
+        b.next.clear();
+        b.children.clear();
+        b.parent = 0;
+        b.press = 0;
+        b.keeping = false;
     }
     // With positions dropped on the way, an empty level proves nothing.
-    return dropped ? Result::OutOfBudget : Result::Exhausted;
+    return endBeam(b.dropped ? Result::OutOfBudget : Result::Exhausted);
 }
 
 // Notes the end of the battle and whether it was the victory.
@@ -437,50 +476,124 @@ bool lineWins(const BattleState& state, const std::vector<Command>& line) {
     return view.ended && view.won && copy.enemiesAlive == 0;
 }
 
-Solution solve(const BattleState& state, const SolveOptions& options) {
-    Solution solution;
-    if (state.enemiesAlive == 0) {
-        solution.verdict = Verdict::Win;
-        return solution;
-    }
-    if (state.playersAlive == 0) {
-        solution.verdict = Verdict::Lost;
-        return solution;
-    }
+// The schedule of the phases, as a machine that a pause leaves where it was: rounds of a beam,
+// each four times as wide as the last, and after each as many positions again of the depth-first
+// search, which goes on where it stopped. The narrow beam finds most wins soon and short; the
+// depth-first search proves the losses near a battle's end, where few positions are left; the
+// wider beams find the wins that lie behind a narrow beam's choices. Without transpositions, the
+// depth-first search alone.
+struct Solver::Machine {
+    enum class Phase : std::uint8_t { Beam, DepthFirst, DepthFirstOnly, Done };
 
-    Search search(state, options);
-    const std::int64_t budget = std::max<std::int64_t>(options.positions, 0);
+    Machine(const BattleState& state, const SolveOptions& options)
+        : root(state), options(options), search(root, this->options) {}
+
+    BattleState root;
+    SolveOptions options;
+    Search search;
+    Phase phase = Phase::Beam;
     Result result = Result::OutOfBudget;
-    if (!options.transpositions) {
-        result = search.depthFirst(budget);
+    std::int64_t width = firstBeamWidth;
+    std::int64_t beamFrom = 0;  // positions when the beam began
+    std::int64_t depthFirstCap = 0;
+    Solution solution;
+};
+
+Solver::Solver(const BattleState& state, const SolveOptions& options)
+    : machine(std::make_unique<Machine>(state, options)) {
+    Machine& m = *machine;
+    m.options.positions = std::max<std::int64_t>(m.options.positions, 0);
+    if (state.enemiesAlive == 0 || state.playersAlive == 0) {
+        m.solution.verdict = state.enemiesAlive == 0 ? Verdict::Win : Verdict::Lost;
+        m.phase = Machine::Phase::Done;
+    } else if (!m.options.transpositions) {
+        m.phase = Machine::Phase::DepthFirstOnly;
     }
-    // Rounds of a beam, each four times as wide as the last, and as many positions again of the
-    // depth-first search, which goes on where it stopped. The narrow beam finds most wins soon and
-    // short; the depth-first search proves the losses near a battle's end, where few positions
-    // are left; the wider beams find the wins that lie behind a narrow beam's choices.
-    for (std::int64_t width = firstBeamWidth;
-         options.transpositions && result == Result::OutOfBudget && search.positions < budget;
-         width *= 4) {
-        const std::int64_t before = search.positions;
-        result = search.beam(width, budget);
-        if (result == Result::OutOfBudget) {
-            const std::int64_t slice = std::max<std::int64_t>(search.positions - before, 1);
-            result = search.depthFirst(std::min(budget, search.positions + slice));
+}
+
+Solver::~Solver() = default;
+
+bool Solver::advance(std::int64_t positions) {
+    Machine& m = *machine;
+    Search& search = m.search;
+    const std::int64_t budget = m.options.positions;
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max() - search.positions;
+    search.pauseAt = search.positions + std::clamp<std::int64_t>(positions, 0, most);
+    while (m.phase != Machine::Phase::Done) {
+        switch (m.phase) {
+        case Machine::Phase::DepthFirstOnly:
+            m.result = search.depthFirst(budget);
+            if (search.paused) {
+                return false;
+            }
+            m.phase = Machine::Phase::Done;
+            break;
+        case Machine::Phase::Beam:
+            if (search.positions >= budget) {
+                m.phase = Machine::Phase::Done;
+                break;
+            }
+            m.result = search.beam(m.width, budget);
+            if (search.paused) {
+                return false;
+            }
+            if (m.result == Result::OutOfBudget) {
+                const std::int64_t slice = std::max<std::int64_t>(search.positions - m.beamFrom, 1);
+                m.depthFirstCap = std::min(budget, search.positions + slice);
+                m.phase = Machine::Phase::DepthFirst;
+            } else {
+                m.phase = Machine::Phase::Done;
+            }
+            break;
+        case Machine::Phase::DepthFirst:
+            m.result = search.depthFirst(m.depthFirstCap);
+            if (search.paused) {
+                return false;
+            }
+            if (m.result == Result::OutOfBudget) {
+                m.width *= 4;
+                m.beamFrom = search.positions;
+                m.phase = Machine::Phase::Beam;
+            } else {
+                m.phase = Machine::Phase::Done;
+            }
+            break;
+        case Machine::Phase::Done:
+            break;
+        }
+        if (m.phase == Machine::Phase::Done) {
+            finish();
         }
     }
-    if (result == Result::Exhausted) {
-        solution.verdict = Verdict::Lost;
-    }
-    if (result == Result::Win) {
+    return true;
+}
+
+void Solver::finish() {
+    Machine& m = *machine;
+    m.solution.positions = m.search.positions;
+    if (m.result == Result::Exhausted) {
+        m.solution.verdict = Verdict::Lost;
+    } else if (m.result == Result::Win && lineWins(m.root, m.search.line)) {
         // Reported only as the rules play it; a line they do not take to the victory would be a
         // fault of the search, and is no win.
-        if (lineWins(state, search.line)) {
-            solution.verdict = Verdict::Win;
-            solution.line = std::move(search.line);
-        }
+        m.solution.verdict = Verdict::Win;
+        m.solution.line = m.search.line;
     }
-    solution.positions = search.positions;
-    return solution;
+}
+
+std::int64_t Solver::positions() const {
+    return machine->search.positions;
+}
+
+const Solution& Solver::solution() const {
+    return machine->solution;
+}
+
+Solution solve(const BattleState& state, const SolveOptions& options) {
+    Solver solver(state, options);
+    while (!solver.advance(options.positions)) {
+    }
+    return solver.solution();
 }
 
 }  // namespace vg

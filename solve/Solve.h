@@ -14,6 +14,7 @@
 #include "Record.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vg {
@@ -49,6 +50,30 @@ struct Solution {
 // current unit is a living player-side unit, as whenever a left press arrives, and the state holds
 // together (findViolations finds nothing).
 Solution solve(const BattleState& state, const SolveOptions& options = {});
+
+// The same search in chunks, for a caller that shows its progress or may cancel it between them
+// (the browser's worker). However it is cut into chunks, it gives what solve gives.
+class Solver {
+public:
+    // Same precondition as solve. Keeps its own copy of `state`.
+    Solver(const BattleState& state, const SolveOptions& options = {});
+    ~Solver();
+    Solver(const Solver&) = delete;
+    Solver& operator=(const Solver&) = delete;
+
+    // Searches until `positions` more have been searched or the search has ended; true when it
+    // has ended, and solution() holds its answer.
+    bool advance(std::int64_t positions);
+
+    std::int64_t positions() const;  // searched so far
+    const Solution& solution() const;
+
+private:
+    struct Machine;
+    void finish();
+
+    std::unique_ptr<Machine> machine;
+};
 
 // Whether `line`, played from `state` with the window's entry points on a copy, wins the battle
 // at its last command and not before: how every win is checked before it is reported.

@@ -282,6 +282,30 @@ TEST(Solve, AgreesWithTheSearchWithoutItsCutOnSmallEndgames) {
     EXPECT_GE(won, 4);
 }
 
+// The worker searches in chunks, between which it reports progress and takes a cancel: however
+// the search is cut, it gives what one call gives, a win, a proof of loss and an unknown alike.
+TEST(Solver, GivesInChunksWhatOneSearchGives) {
+    BattleState setUp;
+    setUpScenario(setUp);
+    for (const auto& [state, budget] : {std::pair{setUp, std::int64_t{30000}},
+                                        {setUp, std::int64_t{900}},
+                                        {chargedCounter(), defaultPositions},
+                                        {hopeless(), defaultPositions}}) {
+        const Solution whole = solve(state, SolveOptions{budget, true});
+        for (const std::int64_t chunk : {1, 2, 777}) {
+            Solver solver(state, SolveOptions{budget, true});
+            std::int64_t chunks = 0;
+            while (!solver.advance(chunk)) {
+                ++chunks;
+                EXPECT_EQ(solver.positions(), chunks * chunk);
+            }
+            EXPECT_EQ(solver.solution().verdict, whole.verdict);
+            EXPECT_EQ(solver.solution().line, whole.line);
+            EXPECT_EQ(solver.solution().positions, whole.positions);
+        }
+    }
+}
+
 // No order is left to a library or a container: the same position gives the same answer, and
 // the set-up's is pinned, so a build whose search chose differently would fail here.
 TEST(Solve, GivesTheSameVerdictAndLineEveryTime) {
