@@ -58,15 +58,11 @@ int replayRecord(std::string_view text, std::ostream& out, std::ostream& err) {
     return finish(out, err, exitOk);
 }
 
-// The search's verdict on the battle after `commands`. A battle that has ended is won only by the
-// victory: after a loss or File > Exit no command follows, so no line wins from there.
 Solution solveAfter(std::span<const Command> commands, std::int64_t positions) {
-    BattleState state;
-    SilentView view;
-    if (replayCommands(state, view, commands) && state.enemiesAlive != 0) {
-        return Solution{Verdict::Lost, {}, 0};
+    Solver solver(commands, SolveOptions{positions, true});
+    while (!solver.advance(positions)) {
     }
-    return solve(state, SolveOptions{positions, true});
+    return solver.solution();
 }
 
 int solveRecord(std::string_view text, std::int64_t positions, std::ostream& out,

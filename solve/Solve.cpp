@@ -511,6 +511,24 @@ Solver::Solver(const BattleState& state, const SolveOptions& options)
     }
 }
 
+namespace {
+
+// The state after `commands`, with an ended battle that was not won given no living player-side
+// unit: as far as the search is concerned, it is lost.
+BattleState positionAfter(std::span<const Command> commands) {
+    BattleState state;
+    SilentView view;
+    if (replayCommands(state, view, commands) && state.enemiesAlive != 0) {
+        state.playersAlive = 0;
+    }
+    return state;
+}
+
+}  // namespace
+
+Solver::Solver(std::span<const Command> commands, const SolveOptions& options)
+    : Solver(positionAfter(commands), options) {}
+
 Solver::~Solver() = default;
 
 bool Solver::advance(std::int64_t positions) {

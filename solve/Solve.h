@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace vg {
@@ -57,6 +58,10 @@ class Solver {
 public:
     // Same precondition as solve. Keeps its own copy of `state`.
     Solver(const BattleState& state, const SolveOptions& options = {});
+    // The battle after `commands` from the set-up (a record's, which readRecord has accepted). A
+    // battle they have ended is a win after the victory and lost otherwise: no command follows a
+    // loss or File > Exit, so no line wins from there.
+    Solver(std::span<const Command> commands, const SolveOptions& options = {});
     ~Solver();
     Solver(const Solver&) = delete;
     Solver& operator=(const Solver&) = delete;
