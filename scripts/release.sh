@@ -133,11 +133,11 @@ check_windows() {
 check_web() {
     local dir=$work/web zip=Vellumgard-$version-web.zip
     unpack web LICENSE.txt README.txt icon-192.png icon-512.png icon-maskable-512.png index.html \
-        keyboard.js manifest.webmanifest page.js record.js service-worker.js style.css \
-        vellumgard.js vellumgard.wasm
+        keyboard.js manifest.webmanifest page.js record.js service-worker.js solve-worker.js solve.js \
+        solve.wasm style.css vellumgard.js vellumgard.wasm
     grep -q 'python3 -m http.server' "$dir/README.txt" ||
         fail "the web package's README.txt does not say how to serve the site"
-    echo "release: $zip: the site's twelve files, README.txt with how to serve them, LICENSE.txt" >&2
+    echo "release: $zip: the site's fifteen files, README.txt with how to serve them, LICENSE.txt" >&2
     local shown
     shown=$(node web/tools/check-site.mjs "$dir") || fail "the unpacked site does not show the board"
     echo "release: the unpacked site in headless Chromium: $shown" >&2

@@ -39,7 +39,9 @@ namespace {
 //   computer-side unit can push, so the player's units never leave the play area.
 // The board's occupants are not in it: between commands they are exactly the living units on
 // their squares (findViolations checks this after every command of the soak and the fuzzer), so
-// the units' squares fix them. Terrain and passable flags never change.
+// the units' squares fix them. Terrain and passable flags never change. A unit's anchors follow
+// its square and only the picture reads them; the message buffer holds the last notice's text,
+// which no rule reads.
 
 constexpr std::int32_t chargeWithoutEffect = 6;  // counterDamage is the same from here on
 constexpr std::size_t unitInts = 5;

@@ -29,8 +29,9 @@ enum class Verdict : std::uint8_t {
 // "win", "lost" or "unknown": the verdict as the tools print it.
 const char* verdictName(Verdict verdict);
 
-// Positions searched when the caller names no budget: enough for nearly every position of a
-// battle, and small enough for the browser's worker to answer within a second.
+// Positions searched when the caller names no budget: enough for about 94 % of the positions of
+// played battles (docs/performance.md), and few enough for the browser's worker to answer within
+// half a second.
 inline constexpr std::int64_t defaultPositions = 250000;
 
 struct SolveOptions {
