@@ -14,14 +14,15 @@ import {
 } from './support.mjs';
 
 // Every file of the site but the worker itself, as service-worker.js names them: every file of
-// web/site in the source tree, each of the page's modules among them, and the module's two.
+// web/site in the source tree, each of the page's modules and the search's worker among them, the
+// module's two and the search's two.
 const siteFiles = [
     ...readdirSync(path.join(sourceDir, 'web', 'site'), { recursive: true, withFileTypes: true })
         .filter(entry => entry.isFile())
         .map(entry => path.relative(path.join(sourceDir, 'web', 'site'),
                                     path.join(entry.parentPath ?? entry.path, entry.name))
             .split(path.sep).join('/')),
-    'vellumgard.js', 'vellumgard.wasm',
+    'vellumgard.js', 'vellumgard.wasm', 'solve.js', 'solve.wasm',
 ].sort();
 
 // Each test serves the sites it needs itself; the session's own is not used.

@@ -174,3 +174,15 @@ export const takeBack = () => JSON.parse(text(module._vg_take_back()));
 export const replayTo = n => JSON.parse(text(module._vg_replay_to(n)));
 /** The replay's battle as shown becomes the player's own: { log }, or null. */
 export const playFrom = () => JSON.parse(text(module._vg_play_from()));
+/**
+ * While the player's battle waits for a command: `line`, a winning line the search found for it,
+ * shown as a replay at the present command in place of the player's battle, which stays as it is:
+ * { commands, shown }, or { error }. Between commands, so ccall may pass the text.
+ * @param {string} line
+ * @returns {{ commands: number, shown: number, error?: string }}
+ */
+export const showLine = line => JSON.parse(module.ccall('vg_show_line', 'string', ['string'], [line]));
+/** The line shown gives way to the player's battle again, as it was: { log }, or null. */
+export const leaveReplay = () => JSON.parse(text(module._vg_leave_replay()));
+/** The whole record of the replay shown, every command of it; "" outside a replay. */
+export const replayRecord = () => text(module._vg_replay_record());

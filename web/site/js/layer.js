@@ -15,7 +15,7 @@ const colours = {
     hover: '#ffffff', refused: 'rgba(255, 255, 255, 0.75)', attack: '#ff4b3a',
     give: '#6fe07a', acting: '#ffd23f', trail: 'rgba(255, 210, 63, 0.9)',
     playerLabel: 'rgba(18, 42, 96, 0.88)', computerLabel: 'rgba(112, 14, 14, 0.9)',
-    changed: '#ffd23f',
+    changed: '#ffd23f', hint: '#35d7ff',
 };
 
 /**
@@ -39,6 +39,7 @@ export function drawLayer() {
     drawReach(g, battle);
     drawTrails(g, battle);
     drawPointed(g);
+    drawHint(g);
     drawCursor(g);
     drawActor(g, battle);
     drawLabels(g, battle);
@@ -181,6 +182,32 @@ function drawPointed(g) {
             outline(g.box(after.x, after.y));
         }
     }
+    c.setLineDash([]);
+}
+
+/**
+ * The next press of the winning line the hint shows: a ring of its own colour, dashed, round the
+ * middle of its square, inside where the pointer's outline and the cursor's bands fall.
+ * @param {Geometry} g
+ */
+function drawHint(g) {
+    const square = state.hintSquare;
+    if (!square || state.replay) {
+        return;
+    }
+    const c = layerContext;
+    const { width } = g.box(square.x, square.y);
+    const [x, y] = g.centre(square.x, square.y);
+    c.lineWidth = g.line * 1.5;
+    c.setLineDash([g.line * 2.5, g.line * 1.5]);
+    c.strokeStyle = '#000';
+    c.beginPath();
+    c.arc(x, y, width * 0.3, 0, 2 * Math.PI);
+    c.stroke();
+    c.lineDashOffset = g.line * 2;
+    c.strokeStyle = colours.hint;
+    c.stroke();
+    c.lineDashOffset = 0;
     c.setLineDash([]);
 }
 

@@ -2,10 +2,12 @@
 // the one place that builds window.vellumgard, for tests and automation
 // (docs/window-vellumgard.md documents it).
 // index.html loads it as a module after vellumgard.js, the module's glue from the build.
+import { analyse } from './analysis.js';
 import { endBattle, paces, pause, setPacing } from './commands.js';
 import { showNotice } from './dialogs.js';
 import { fitBoard, followPage, placeBoard } from './fit.js';
 import * as glue from './glue.js';
+import * as hint from './hint.js';
 import { cursorSquare, sayFirstTurn } from './keyboard.js';
 import { logNotice, notices } from './log.js';
 import { refresh } from './panels.js';
@@ -77,6 +79,19 @@ window.vellumgard = Object.freeze({
     takeBack: () => record.takeBack(),
     /** @param {number} n */
     replayTo: n => replay.replayTo(n),
+    /**
+     * "Can I still win?" for the battle on the board: a promise of
+     * { verdict, next: { x, y } | null, line: TEXT | null, positions }, as vellumgard-sim --solve
+     * answers for record(); `positions` bounds the search (250,000 where not given).
+     * @param {{ positions?: number }} [options]
+     */
+    hint: options => hint.hint(options),
+    /**
+     * In a replay, the verdict after each of its commands: a promise of
+     * { verdicts: [...], lastWin, firstLost } (command counts; null where there is none), as
+     * vellumgard-sim --analyse answers for the replay's record.
+     */
+    analyse,
 });
 
 // The layer and the panels, once the first picture is on the canvas.
@@ -148,6 +163,7 @@ function start() {
             showPanels();
             record.showWithPanels();
             replay.showWithPanels();
+            hint.showWithPanels();
             performance.mark('vellumgard-first-panels');
             settleReady.resolve();
             sayFirstTurn();

@@ -26,8 +26,10 @@
  *   changes: { id: number, before: Unit, after: Unit }[] }} Forecast
  */
 /**
- * A shared battle shown as a replay, until played from.
- * @typedef {{ commands: number, shown: number, ended: boolean, playing: number }} Replay
+ * A shared battle shown as a replay, until played from; or a winning line the search found, shown
+ * over the player's battle (`line`), until played from or left.
+ * @typedef {{ commands: number, shown: number, ended: boolean, playing: number, line: boolean }}
+ *   Replay
  */
 
 /** Columns and rows of the play area. */
@@ -72,8 +74,10 @@ export const state = {
     // keyboard.js: the cursor's square; the board is played by keyboard (the cursor shows).
     cursor: { x: 0, y: 0 },
     keyboardEngaged: false,
-    // replay.js: the shared battle shown, or null.
+    // replay.js: the shared battle or the winning line shown, or null.
     replay: null,
+    // hint.js: the square of the next press of the winning line the hint shows, or null.
+    hintSquare: null,
 };
 
 /**
@@ -85,12 +89,15 @@ export const state = {
  *   (commands.js).
  * - end (line): the battle is over, with the line that says how (commands.js).
  * - problem (sentence): the page cannot go on (problem.js).
+ * - hintKey (): the board's key for "Can I still win?" was pressed (keyboard.js).
  * @typedef {{ commandStart: [string], commandDone: [string],
- *   replayed: [string, string[][]], end: [string], problem: [string] }} PageEvents
+ *   replayed: [string, string[][]], end: [string], problem: [string], hintKey: [] }} PageEvents
  */
 
 /** @type {{ [K in keyof PageEvents]: ((...args: PageEvents[K]) => void)[] }} */
-const listeners = { commandStart: [], commandDone: [], replayed: [], end: [], problem: [] };
+const listeners = {
+    commandStart: [], commandDone: [], replayed: [], end: [], problem: [], hintKey: [],
+};
 
 /**
  * @template {keyof PageEvents} K
