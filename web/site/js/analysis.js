@@ -91,6 +91,9 @@ export function analyse() {
     }
     const commands = state.replay.commands;
     const question = search.ask('analyse', record, search.defaultPositions, ({ verdicts }) => {
+        if (current?.id !== question.id) {
+            return;
+        }
         line.textContent = `Analysing: ${verdicts?.length ?? 0} of ${commands + 1} positions ` +
             'searched.';
     });

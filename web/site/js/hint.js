@@ -111,17 +111,20 @@ export function hint({ positions = search.defaultPositions } = {}) {
     }
     forget();
     const question = search.ask('solve', record, positions, ({ positions: searched }) => {
+        if (asked?.id !== question.id) {
+            return;  // a chunk the worker had searched before the cancel reached it
+        }
         progressBar.value = searched;
         verdictLine.textContent = `Searching the lines from here: ${grouped(searched)} of ` +
             `${grouped(positions)} positions.`;
     });
     const answer = question.answer.then(
         /** @param {import('./search.js').Solution | null} solution */ solution => {
+            if (!solution) {
+                throw new Error('the search was cancelled: the battle changed before it was done');
+            }
             if (asked?.id !== question.id) {
                 throw new Error('the battle changed before the search was done');
-            }
-            if (!solution) {
-                throw new Error('the search was cancelled');
             }
             asked.solution = solution;
             verdictLine.textContent = verdictSentence(solution);
