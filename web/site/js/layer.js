@@ -186,8 +186,9 @@ function drawPointed(g) {
 }
 
 /**
- * The next press of the winning line the hint shows: a ring of its own colour, dashed, round the
- * middle of its square, inside where the pointer's outline and the cursor's bands fall.
+ * The next press of the winning line the hint shows: a ring of its own colour, dashed on a dark
+ * band, round the middle of its square, inside where the pointer's outline and the cursor's
+ * bands fall.
  * @param {Geometry} g
  */
 function drawHint(g) {
@@ -198,16 +199,15 @@ function drawHint(g) {
     const c = layerContext;
     const { width } = g.box(square.x, square.y);
     const [x, y] = g.centre(square.x, square.y);
-    c.lineWidth = g.line * 1.5;
-    c.setLineDash([g.line * 2.5, g.line * 1.5]);
-    c.strokeStyle = '#000';
     c.beginPath();
-    c.arc(x, y, width * 0.3, 0, 2 * Math.PI);
+    c.arc(x, y, width * 0.36, 0, 2 * Math.PI);
+    c.lineWidth = g.line * 3.5;
+    c.strokeStyle = 'rgba(0, 0, 0, 0.8)';
     c.stroke();
-    c.lineDashOffset = g.line * 2;
+    c.lineWidth = g.line * 2;
+    c.setLineDash([g.line * 3, g.line * 2]);
     c.strokeStyle = colours.hint;
     c.stroke();
-    c.lineDashOffset = 0;
     c.setLineDash([]);
 }
 
