@@ -9,10 +9,12 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
-    canvasPixels, keptBattleKey, layerPixels, playPress, simAnalyse, simAvailable, simPath, simSolve,
-    sourceDir, state, useBrowserAndSite,
+    answerDialog, canvasPixels, keptBattleKey, layerPixels, playPress, pressBoard, simAnalyse,
+    simAvailable, simPath, simSolve, sourceDir, state, useBrowserAndSite, waitIdle,
 } from './support.mjs';
-import { cursor, focused, hear, said, startKeyboardBattle, tabToBoard } from './keyboard-support.mjs';
+import {
+    currentUnit, cursor, focused, hear, said, startKeyboardBattle, tabToBoard,
+} from './keyboard-support.mjs';
 
 const session = useBrowserAndSite();
 const needsSim = simAvailable() ? {} :
@@ -168,8 +170,14 @@ describe('Can I still win?', needsSim, () => {
         const progress = await text(page, 'hint-verdict');
         assert.match(progress, /^Searching the lines from here: [\d,]+ of 250,000 positions\.$/);
         const dump = await state(page);
-        await playPress(page, { kind: 'right', x: 30, y: 630 });
+        const { x, y } = currentUnit(dump);  // its information box: a command that changes nothing
+        await pressBoard(page, 'right', x * 60 + 30, y * 60 + 30);
+        await page.waitForSelector('#notice[open]');
         assert.equal(await asked, 'the search was cancelled: the battle changed before it was done');
+        assert.equal(await page.evaluate(() => window.vellumgard.hint().catch(e => e.message)),
+                     'a command is under way: ask once it is over');
+        await answerDialog(page, 'OK');
+        await waitIdle(page);
         assert.equal(await text(page, 'hint-verdict'),
                      'The search stopped: a command began before it was done. Ask again once it ' +
                      'is over.');
