@@ -200,7 +200,7 @@ function drawHint(g) {
     const { width } = g.box(square.x, square.y);
     const [x, y] = g.centre(square.x, square.y);
     c.beginPath();
-    c.arc(x, y, width * 0.36, 0, 2 * Math.PI);
+    c.arc(x, y, width * 0.27, 0, 2 * Math.PI);
     c.lineWidth = g.line * 3.5;
     c.strokeStyle = 'rgba(0, 0, 0, 0.8)';
     c.stroke();
