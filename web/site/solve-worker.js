@@ -1,7 +1,8 @@
 // The search in a Web Worker of its own (a module worker: new Worker(url, {type: 'module'})), so
 // that the page's thread only shows and answers. Messages in:
 //   {type: 'solve', id, record, positions, chunk?}    the battle after the record's commands,
-//                                                    within `positions` positions, `chunk` at a time
+//                                                    within `positions` positions, `chunk` at a
+//                                                    time
 //   {type: 'analyse', id, record, positions, chunk?}  the verdict after each of its commands, each
 //                                                    position within `positions`
 //   {type: 'cancel', id}                             stops that search after its chunk

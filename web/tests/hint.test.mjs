@@ -1,8 +1,9 @@
-// "Can I still win?" and a replay's analysis, against the sim: hint() gives vellumgard-sim --solve's
-// verdict and line for record(), its steps in the panel, on the layer and in the live region; the
-// whole line shown as a replay from the present command, Back to my battle and Play from here; the
-// search's files loaded only at the first question; the board taking presses while the search
-// runs, and a command cancelling it; the board's key; and Analyse against vellumgard-sim --analyse.
+// "Can I still win?" and a replay's analysis, against the sim: hint() gives the verdict and line
+// of vellumgard-sim --solve for record(), its steps in the panel, on the layer and in the live
+// region; the whole line shown as a replay from the present command, Back to my battle and Play
+// from here; the search's files loaded only at the first question; the board taking presses while
+// the search runs, and a command cancelling it; the board's key; and Analyse against
+// vellumgard-sim --analyse.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -52,7 +53,8 @@ async function openBattle(record) {
 function hintMarks({ side, rgba }) {
     const squares = new Set();
     for (let i = 0; i < rgba.length; i += 4) {
-        if (rgba[i] === 0x35 && rgba[i + 1] === 0xd7 && rgba[i + 2] === 0xff && rgba[i + 3] === 255) {
+        if (rgba[i] === 0x35 && rgba[i + 1] === 0xd7 && rgba[i + 2] === 0xff &&
+            rgba[i + 3] === 255) {
             const pixel = i / 4;
             squares.add(`${Math.floor((pixel % side) * 12 / side)},` +
                         `${Math.floor(Math.floor(pixel / side) * 12 / side)}`);
@@ -137,7 +139,8 @@ describe('Can I still win?', needsSim, () => {
         // Back to my battle: the battle and its record as they were, the answer still there.
         await page.click('#replay-leave');
         assert.deepEqual({ record: await record(page), state: await state(page) }, before);
-        assert.equal(await text(page, 'hint-verdict'), 'Yes: a winning line of 73 commands was found.');
+        assert.equal(await text(page, 'hint-verdict'),
+                     'Yes: a winning line of 73 commands was found.');
         assert.equal(await page.evaluate(key => localStorage.getItem(key), keptBattleKey), won);
         // The next press, pressed: the battle the line's replay showed after it.
         await playPress(page, { kind: 'left', x: next.x * 60 + 30, y: next.y * 60 + 30 });
@@ -173,7 +176,8 @@ describe('Can I still win?', needsSim, () => {
         const { x, y } = currentUnit(dump);  // its information box: a command that changes nothing
         await pressBoard(page, 'right', x * 60 + 30, y * 60 + 30);
         await page.waitForSelector('#notice[open]');
-        assert.equal(await asked, 'the search was cancelled: the battle changed before it was done');
+        assert.equal(await asked,
+                     'the search was cancelled: the battle changed before it was done');
         assert.equal(await page.evaluate(() => window.vellumgard.hint().catch(e => e.message)),
                      'a command is under way: ask once it is over');
         await answerDialog(page, 'OK');
@@ -223,7 +227,8 @@ describe('Analyse', needsSim, () => {
         await page.click('#analyse');
         const analysed = await page.evaluate(() => window.vellumgard.analyse());
         assert.deepEqual(analysed, { verdicts, lastWin, firstLost });
-        const marks = await page.$$eval('#analysis-marks span', spans => spans.map(s => s.className));
+        const marks = await page.$$eval('#analysis-marks span',
+                                        spans => spans.map(s => s.className));
         assert.deepEqual(marks.map(m => m.split(' ')[0]), verdicts);
         assert.ok(marks[lastWin].includes('last-win') && marks[firstLost].includes('first-lost'));
         const unknowns = verdicts.filter(v => v === 'unknown').length;

@@ -181,7 +181,8 @@ export const playFrom = () => JSON.parse(text(module._vg_play_from()));
  * @param {string} line
  * @returns {{ commands: number, shown: number, error?: string }}
  */
-export const showLine = line => JSON.parse(module.ccall('vg_show_line', 'string', ['string'], [line]));
+export const showLine = line =>
+    JSON.parse(module.ccall('vg_show_line', 'string', ['string'], [line]));
 /** The line shown gives way to the player's battle again, as it was: { log }, or null. */
 export const leaveReplay = () => JSON.parse(text(module._vg_leave_replay()));
 /** The whole record of the replay shown, every command of it; "" outside a replay. */

@@ -93,13 +93,15 @@ function forget() {
  */
 export function hint({ positions = search.defaultPositions } = {}) {
     if (!glue.started()) {
-        return Promise.reject(new Error('the battle has not started yet: wait for vellumgard.ready'));
+        return Promise.reject(
+            new Error('the battle has not started yet: wait for vellumgard.ready'));
     }
     if (state.running) {
         return Promise.reject(new Error('a command is under way: ask once it is over'));
     }
     if (!Number.isInteger(positions) || positions < 0) {
-        return Promise.reject(new RangeError('hint takes { positions }, a whole number, 0 or more'));
+        return Promise.reject(
+            new RangeError('hint takes { positions }, a whole number, 0 or more'));
     }
     const record = recordText();
     if (asked && asked.record === record && asked.positions === positions) {
