@@ -108,7 +108,9 @@ describe('Can I still win?', needsSim, () => {
         const before = { record: await record(page), state: await state(page) };
         const { next, line } = await hint(page);
         const layerBefore = await layerPixels(page);
+        const board = await canvasPixels(page);
         await page.click('#hint-more');
+        assert.deepEqual(await canvasPixels(page), board, 'the board\'s own picture as it was');
         assert.deepEqual(await cursor(page), next);
         assert.match(await text(page, 'hint-next'),
                      new RegExp(`^The next press of the line: column ${next.x}, row ${next.y},`));
