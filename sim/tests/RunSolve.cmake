@@ -61,7 +61,7 @@ if(NOT status EQUAL 0 OR NOT out STREQUAL "verdict\twin\nline\t${won}\npositions
 endif()
 
 run(--analyse "${won}")
-string(REGEX MATCH "^1~[^~]+~([0-9]+)~" ignored "${won}")
+string(REGEX MATCH "^[12]~[^~]+~([0-9]+)~" ignored "${won}")
 set(count ${CMAKE_MATCH_1})
 set(expected "")
 foreach(n RANGE ${count})
@@ -78,7 +78,7 @@ if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT out MATCHES "^${expected}$"
 endif()
 
 string(REGEX REPLACE "~[0-9a-f]+$" "~0123456789abcdef" tampered "${part}")
-set(refusal "vellumgard-sim: record: The record's check does not match the battle it replays: the record was changed, or made by other rules.\n")
+set(refusal "vellumgard-sim: record: The record's check does not match its commands: it was changed or damaged on its way.\n")
 foreach(option --solve --analyse)
   run(${option} "${tampered}")
   if(NOT status EQUAL 2 OR NOT out STREQUAL "" OR NOT err STREQUAL refusal)
