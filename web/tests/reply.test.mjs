@@ -75,9 +75,27 @@ describe('the reply', () => {
                 assert.deepEqual(forecast.struckBy,
                                  reply.turns.filter(t => t.target === pressed).map(t => t.id), at);
                 struck += forecast.struckBy.length;
-                const blows = shown.filter(([caption]) => caption === 'Battle Ensues!').length;
-                assert.equal(blows, reply.turns.filter(t => t.target !== null).length +
+                const blows = shown.filter(([caption]) => caption === 'Battle Ensues!');
+                const struckTurns = reply.turns.filter(t => t.target !== null);
+                assert.equal(blows.length, struckTurns.length +
                              (forecast.press === 'attack' ? 1 : 0), at);
+                // Each blow's hit points: from those the press left the unit with, down by the
+                // damage its box tells (the computer's units have no Push Back here), to those
+                // the press leaves it with after its last blow.
+                const hp = new Map(unitsBefore.map(u => [u.id, u.hp]));
+                for (const { id, hp: after } of forecast.units) {
+                    hp.set(id, after);
+                }
+                blows.slice(blows.length - struckTurns.length).forEach(([, text], i) => {
+                    const { target, targetHp } = struckTurns[i];
+                    const damage = Number(/ for (-?\d+) points of damage!$/.exec(text)[1]);
+                    assert.deepEqual(targetHp, [hp.get(target), hp.get(target) - damage],
+                                     `${at}: ${text}`);
+                    hp.set(target, targetHp[1]);
+                });
+                for (const { target } of struckTurns) {
+                    assert.equal(hp.get(target), unitsAfter[target - 1].hp, `${at}: ${target}`);
+                }
             }
             assert.equal(await isOver(page), true, `the ${battle} battle is over`);
             assert.equal(await replyAt(page, 0, 0), null, 'no reply once the battle is over');
@@ -110,14 +128,14 @@ describe('the reply', () => {
         const reply = await replyAt(page, 4, 10);
         assert.deepEqual(Object.keys(reply), ['notices', 'units', 'turns', 'won', 'lost', 'next']);
         assert.deepEqual(reply.turns, [
-            { id: 6, walk: [[5, 0], [5, 1]], target: null },
-            { id: 7, walk: [], target: null },
-            { id: 8, walk: [], target: null },
-            { id: 9, walk: [[10, 1], [10, 2]], target: null },
-            { id: 10, walk: [[7, 1], [6, 1]], target: null },
-            { id: 11, walk: [[8, 1], [7, 1]], target: null },
-            { id: 12, walk: [[6, 0], [5, 0]], target: null },
-            { id: 13, walk: [[7, 2], [6, 2]], target: null },
+            { id: 6, walk: [[5, 0], [5, 1]], target: null, targetHp: null },
+            { id: 7, walk: [], target: null, targetHp: null },
+            { id: 8, walk: [], target: null, targetHp: null },
+            { id: 9, walk: [[10, 1], [10, 2]], target: null, targetHp: null },
+            { id: 10, walk: [[7, 1], [6, 1]], target: null, targetHp: null },
+            { id: 11, walk: [[8, 1], [7, 1]], target: null, targetHp: null },
+            { id: 12, walk: [[6, 0], [5, 0]], target: null, targetHp: null },
+            { id: 13, walk: [[7, 2], [6, 2]], target: null, targetHp: null },
         ]);
         assert.deepEqual(reply.notices, []);
         assert.equal(reply.units.length, 6, 'the six that walk');
