@@ -160,6 +160,11 @@ describe("what the page says of the computer's reply", () => {
                      'Column 0, row 9: grass, lit: Brannoc can move here');
         assert.equal(forecastLines(two, { ...attack, struckBy: [3] })[0][0],
                      'Brannoc attacks, and ends in reach of the Raider #2.');
+        // Said of an attack, whose words end on the unit it strikes, the warning names the unit.
+        assert.equal(squareSentence(two, ground, 1, 9, { ...attack, struckBy: [4] }),
+                     'Column 1, row 9: Raider #2, computer, 70 hit points, on tree: Brannoc ' +
+                     'attacks: Raider #2 70 to 10 hit points, pushed to column 1, row 8, and ' +
+                     'Brannoc ends in reach of the Raider #3');
     });
 });
 

@@ -191,13 +191,16 @@ export function pressPhrase(battle, f) {
  * `text`, what a press does, and where it leaves the unit in reach of a computer-side unit that
  * will strike it in the computer's turns right after it, "and ends in reach of the Bad Guy
  * Leader": the forecast knows that much of them, whether or not the player shows their reply.
+ * `named` names the unit, where `text` ends on another one.
  * @param {string} text
  * @param {Battle} battle
  * @param {Forecast} f
+ * @param {boolean} [named]
  */
-export function withReachWarning(text, battle, f) {
+export function withReachWarning(text, battle, f, named = false) {
     const strikers = [...new Set(f.struckBy ?? [])].map(id => `the ${unitById(battle, id).name}`);
-    return strikers.length ? `${text}, and ends in reach of ${listed(strikers)}` : text;
+    const who = named ? `${unitById(battle, battle.current).name} ` : '';
+    return strikers.length ? `${text}, and ${who}ends in reach of ${listed(strikers)}` : text;
 }
 
 /** "a", "a and b", "a, b and c". @param {string[]} items */
@@ -279,8 +282,12 @@ export function squareSentence(battle, ground, x, y, press) {
     if (battle.lit.some(([litX, litY]) => litX === x && litY === y)) {
         text += ', lit';
     }
-    return press ? `${text}: ${withReachWarning(pressPhrase(battle, press), battle, press)}` :
-        text;
+    if (!press) {
+        return text;
+    }
+    // The live region's words for an attack or a gift end on the units it changes.
+    const named = press.press === 'attack' || press.press === 'give';
+    return `${text}: ${withReachWarning(pressPhrase(battle, press), battle, press, named)}`;
 }
 
 /**
