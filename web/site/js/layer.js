@@ -319,7 +319,7 @@ function replyPaths(battle, forecast, reply) {
 /**
  * Each computer-side unit's walk in the reply, dashed from where it stands as the paced turns'
  * trails are, but from a ring to an arrowhead, in a colour of its own over a dark casing; and its
- * blow, a solid arrow into the square of the unit it strikes.
+ * blow, a solid arrow up to the square of the unit it strikes.
  * @param {Geometry} g
  * @param {ReplyPaths} reply
  */
