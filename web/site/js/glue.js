@@ -123,6 +123,7 @@ export const forecast = (column, row) => readJson('vg_forecast', column, row);
  * of the battle; null wherever forecast() is null.
  * @param {number} column
  * @param {number} row
+ * @returns {import('./state.js').Reply | null}
  */
 export const reply = (column, row) => readJson('vg_reply', column, row);
 /**

@@ -16,6 +16,7 @@ const colours = {
     give: '#6fe07a', acting: '#ffd23f', trail: 'rgba(255, 210, 63, 0.9)',
     playerLabel: 'rgba(18, 42, 96, 0.88)', computerLabel: 'rgba(112, 14, 14, 0.9)',
     changed: '#ffd23f',
+    reply: '#6fdcff', replyCasing: 'rgba(0, 24, 34, 0.9)', replyInk: '#00222e',
 };
 
 /**
@@ -38,10 +39,17 @@ export function drawLayer() {
     const g = layerGeometry();
     drawReach(g, battle);
     drawTrails(g, battle);
+    const reply = state.reply && replyPaths(battle, state.forecast, state.reply);
+    if (reply) {
+        drawReplyWalks(g, reply);
+    }
     drawPointed(g);
     drawCursor(g);
     drawActor(g, battle);
     drawLabels(g, battle);
+    if (reply) {
+        drawReplyHp(g, reply);
+    }
 }
 
 /** @returns {Geometry} */
@@ -268,6 +276,143 @@ function drawLabels(g, battle) {
             layerContext.drawImage(label('#' + number[1], tagFont, fill, '#fff'),
                                    b.left + 1, b.top + 1);
         }
+    }
+}
+
+/**
+ * The computer's reply as the layer draws it: each turn's walk from the square the unit stands on
+ * once the player's command is done (a push may have moved it), and the square of the unit it
+ * strikes; each unit whose hit points the computer's turns change, with those the player's command
+ * leaves it and those the reply does, on the square it ends on.
+ * @typedef {{ walks: { path: number[][], strikes: number[] | null }[],
+ *   hp: { square: number[], before: number, after: number }[] }} ReplyPaths
+ */
+
+/**
+ * @param {import('./state.js').Battle} battle
+ * @param {import('./state.js').Forecast | null} forecast
+ * @param {import('./state.js').Reply} reply
+ * @returns {ReplyPaths}
+ */
+function replyPaths(battle, forecast, reply) {
+    /** @type {Map<number, { square: number[], hp: number }>} */
+    const now = new Map(battle.units.map(u => [u.id, { square: [u.x, u.y], hp: u.hp }]));
+    for (const u of forecast?.units ?? []) {
+        now.set(u.id, { square: [u.x, u.y], hp: u.hp });
+    }
+    const commanded = new Map([...now].map(([id, { hp }]) => [id, hp]));
+    const walks = reply.turns.map(({ id, walk, target }) => {
+        const unit = /** @type {{ square: number[] }} */ (now.get(id));
+        const path = [unit.square, ...walk];
+        unit.square = path[path.length - 1];
+        return { path, strikes: target === null ? null : now.get(target)?.square ?? null };
+    });
+    const hp = reply.units.flatMap(({ id, hp: after, x, y }) => {
+        const before = commanded.get(id) ?? after;
+        const onBoard = x >= 0 && x < squares && y >= 0 && y < squares;
+        const square = onBoard ? [x, y] : now.get(id)?.square ?? [x, y];
+        return before === after ? [] : [{ square, before, after }];
+    });
+    return { walks, hp };
+}
+
+/**
+ * Each computer-side unit's walk in the reply, dashed from where it stands as the paced turns'
+ * trails are, but from a ring to an arrowhead, in a colour of its own over a dark casing; and its
+ * blow, a solid arrow up to the square of the unit it strikes.
+ * @param {Geometry} g
+ * @param {ReplyPaths} reply
+ */
+function drawReplyWalks(g, reply) {
+    const c = layerContext;
+    c.lineJoin = 'round';
+    c.lineCap = 'round';
+    /** @param {number[][]} points @param {number} width @param {number[]} dash */
+    const line = (points, width, dash) => {
+        const trace = () => {
+            c.beginPath();
+            points.forEach(([x, y], i) => (i ? c.lineTo(x, y) : c.moveTo(x, y)));
+            c.stroke();
+        };
+        c.strokeStyle = colours.replyCasing;
+        c.lineWidth = width * 2.2;
+        trace();
+        c.strokeStyle = colours.reply;
+        c.lineWidth = width;
+        c.setLineDash(dash);
+        trace();
+        c.setLineDash([]);
+    };
+    /** @param {number[]} from @param {number[]} tip @param {number} size */
+    const head = ([x0, y0], [x1, y1], size) => {
+        const length = Math.hypot(x1 - x0, y1 - y0) || 1;
+        const [dx, dy] = [(x1 - x0) / length, (y1 - y0) / length];
+        c.beginPath();
+        c.moveTo(x1 + dx * size, y1 + dy * size);
+        c.lineTo(x1 - dy * size * 0.8, y1 + dx * size * 0.8);
+        c.lineTo(x1 + dy * size * 0.8, y1 - dx * size * 0.8);
+        c.closePath();
+        c.fillStyle = colours.reply;
+        c.strokeStyle = colours.replyCasing;
+        c.lineWidth = g.line;
+        c.fill();
+        c.stroke();
+    };
+    const size = Math.max(g.line * 3, g.side / squares * 0.12);  // of an arrowhead
+    const walks = reply.walks.map(({ path, strikes }) => {
+        const points = path.map(([x, y]) => g.centre(x, y));
+        // A blow: from beyond the ring of the striker's square, its arrowhead's tip at the edge of
+        // the struck one's, whose label it leaves clear.
+        const [x0, y0] = points[points.length - 1];
+        const [x1, y1] = strikes ? g.centre(strikes[0], strikes[1]) : [x0, y0];
+        const tip = 0.5 - size * 1.3 / (Math.hypot(x1 - x0, y1 - y0) || 1);
+        const blow = strikes && [[x0 + (x1 - x0) * 0.2, y0 + (y1 - y0) * 0.2],
+                                 [x0 + (x1 - x0) * tip, y0 + (y1 - y0) * tip]];
+        return { points, blow };
+    });
+    // Walks that follow one another down a column share its squares: every line first, then the
+    // rings and arrowheads over them all, so that each walk shows where it begins and ends.
+    for (const { points, blow } of walks) {
+        if (points.length > 1) {
+            line(points, g.line * 1.5, [g.line * 3, g.line * 2]);
+        }
+        if (blow) {
+            line(blow, g.line * 2.5, []);
+        }
+    }
+    for (const { points, blow } of walks) {
+        if (points.length > 1) {
+            const [x0, y0] = points[0];
+            c.beginPath();
+            c.arc(x0, y0, size * 0.8, 0, 2 * Math.PI);
+            c.lineWidth = g.line * 1.5;
+            c.strokeStyle = colours.replyCasing;
+            c.stroke();
+            c.lineWidth = g.line;
+            c.strokeStyle = colours.reply;
+            c.stroke();
+            head(points[points.length - 2], points[points.length - 1], size);
+        }
+        if (blow) {
+            head(blow[0], blow[1], size * 1.3);
+        }
+    }
+    c.lineJoin = 'miter';
+    c.lineCap = 'butt';
+}
+
+/**
+ * The hit points the reply leaves each unit it changes with, on a light label at the top of the
+ * square it ends on (the forecast's own are dark, at the bottom).
+ * @param {Geometry} g
+ * @param {ReplyPaths} reply
+ */
+function drawReplyHp(g, reply) {
+    const font = Math.round(Math.max(8.5 * state.layerRatio, g.side / squares * 0.2));
+    for (const { square, before, after } of reply.hp) {
+        const b = g.box(square[0], square[1]);
+        const hp = label(`${before}\u2192${after}`, font, colours.reply, colours.replyInk);
+        layerContext.drawImage(hp, b.left + b.width - hp.width - 1, b.top + 1);
     }
 }
 

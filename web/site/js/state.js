@@ -23,7 +23,15 @@
  * What a left press on a square would do (vg_forecast).
  * @typedef {{ press: string, notices: string[][], next: number, won: boolean,
  *   units: { id: number, hp: number, x: number, y: number }[],
- *   changes: { id: number, before: Unit, after: Unit }[] }} Forecast
+ *   changes: { id: number, before: Unit, after: Unit }[], struckBy: number[] }} Forecast
+ */
+/**
+ * A left press with the computer's turns that follow it (vg_reply): each turn's walk, the unit it
+ * strikes and that unit's hit points as the blow falls and as the turn leaves it.
+ * @typedef {{ notices: string[][], units: { id: number, hp: number, x: number, y: number }[],
+ *   turns: { id: number, walk: number[][], target: number | null,
+ *     targetHp: number[] | null }[],
+ *   won: boolean, lost: boolean, next: number | null }} Reply
  */
 /**
  * A shared battle shown as a replay, until played from.
@@ -39,8 +47,8 @@ export const squares = 12;
  *   commandStart: Battle | null, ended: boolean,
  *   problem: string | null,
  *   battle: Battle | null, ground: Ground | null, hovered: number[] | null,
- *   forecast: Forecast | null,
- *   showReach: boolean, computerTurns: 'boxes' | 'log',
+ *   forecast: Forecast | null, reply: Reply | null,
+ *   showReach: boolean, computerTurns: 'boxes' | 'log', showReply: boolean,
  *   layerRatio: number,
  *   cursor: { x: number, y: number }, keyboardEngaged: boolean,
  *   replay: Replay | null,
@@ -59,14 +67,17 @@ export const state = {
     // problem.js: the sentence the page shows in place of the battle, once it cannot go on.
     problem: null,
     // panels.js: vg_battle as of the last refresh, vg_board, the square [column, row] the pointer,
-    // a finger or the cursor rests on, and vg_forecast for it as of the last refresh.
+    // a finger or the cursor rests on, and vg_forecast for it as of the last refresh, and
+    // vg_reply for it where the player shows the computer's reply.
     battle: null,
     ground: null,
     hovered: null,
     forecast: null,
+    reply: null,
     // settings.js: the player's settings.
     showReach: false,
     computerTurns: 'boxes',
+    showReply: false,
     // fit.js: the layer's device pixels per CSS pixel.
     layerRatio: 1,
     // keyboard.js: the cursor's square; the board is played by keyboard (the cursor shows).
