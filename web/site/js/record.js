@@ -77,7 +77,8 @@ function forget() {
 
 /**
  * A record's text given to one of the module's readers, refused where it is far too long.
- * @param {'vg_resume' | 'vg_load_replay'} entry
+ * @template {'vg_resume' | 'vg_load_replay'} Entry
+ * @param {Entry} entry
  * @param {string} text
  */
 export function read(entry, text) {
@@ -103,7 +104,7 @@ export function resume() {
     const start = performance.now();
     const resumed = read('vg_resume', kept);
     performance.measure('vellumgard-resume', { start, end: performance.now() });
-    if (resumed.error) {
+    if ('error' in resumed) {
         say('The battle kept from an earlier visit cannot be resumed, so a new one begins. ' +
             resumed.error);
         forget();
@@ -197,7 +198,8 @@ function whyNoTakeBack() {
 }
 
 function takeBackNow() {
-    const taken = glue.takeBack();
+    // whyNoTakeBack has said there is a command to take back.
+    const taken = /** @type {NonNullable<ReturnType<typeof glue.takeBack>>} */ (glue.takeBack());
     showBattle(taken.log, `Took back ${commandWords(taken.command)}.`);
     shareBox.hidden = true;
     keep();
