@@ -6,8 +6,8 @@ declare global {
     interface Window {
         /** The WebAssembly compiling while the page loads, where the browser can stream it. */
         vgCompiling?: Promise<WebAssembly.Module>;
-        /** Says which of the page's files did not arrive (index.html). */
-        vgModuleMissing(): Promise<void>;
+        /** Says which of the page's files did not arrive (index.html), and answers the sentence. */
+        vgModuleMissing(): Promise<string>;
         /**
          * For tests and automation: js/main.js builds it (docs/window-vellumgard.md documents
          * every member); where the page's modules did not arrive, index.html's { ready } alone.
