@@ -114,8 +114,8 @@ try {
         const at = await page.waitForFunction(() =>
             performance.getEntriesByName('vellumgard-first-picture')[0]?.startTime);
         const value = await at.jsonValue();
-        // The panels follow once the rest of the page has arrived, which may be a few frames on.
-        const panels = await (await page.waitForFunction(() =>
+        // The game's panels follow once the rest of the page has arrived, a few frames on.
+        const panels = url.endsWith('plain.html') ? null : await (await page.waitForFunction(() =>
             performance.getEntriesByName('vellumgard-first-panels')[0]?.startTime)).jsonValue();
         const replay = kept ? await resumeTime(page, kept) : null;
         await context.close();

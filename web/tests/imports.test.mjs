@@ -149,6 +149,11 @@ test('index.html preloads the modules of the first picture, and only those', () 
         .map(match => match[1]);
     assert.deepEqual(preloaded, [...first].sort());
     assert.ok(first.size < Object.keys(modules).length - 1, 'the page has modules for later');
+    // The rest of the page, fetched after the first picture, asked for at once by play.js.
+    const direct = new Set(importsOf(modules['play.js']).map(({ specifier }) => specifier.slice(2)));
+    assert.deepEqual(Object.keys(modules).filter(name => !first.has(name) && name !== 'main.js' &&
+                                                         name !== 'play.js' && !direct.has(name)),
+                     []);
 });
 
 test('index.html loads the module\'s glue, then the page as one module', () => {

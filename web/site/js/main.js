@@ -164,26 +164,27 @@ function start() {
             return;
         }
         performance.mark('vellumgard-first-picture');
-        (play ? Promise.resolve(play) : loadPlay()).then(rest => {
+        // Once the first picture is on the screen (a frame on) and the rest of the page has
+        // arrived, whichever is later: the layer and the panels, whose first layout need not hold
+        // the picture back, the service worker, and then the images the picture did not need (a
+        // press may be waiting on a dialog by then).
+        /** @type {Promise<void>} */
+        const shown = new Promise(resolve => requestAnimationFrame(() => setTimeout(resolve, 0)));
+        Promise.all([play ?? loadPlay(), shown]).then(([rest]) => {
             if (!readFirst) {
                 rest.record.noteStorage();
             }
-            // Once the first picture is on the screen: the layer and the panels, whose first
-            // layout need not hold the picture back, the service worker, and then the images the
-            // picture did not need (a press may be waiting on a dialog by then).
-            requestAnimationFrame(() => setTimeout(() => {
-                showPanels();
-                rest.record.showWithPanels();
-                rest.replay.showWithPanels();
-                performance.mark('vellumgard-first-panels');
-                settleReady.resolve();
-                rest.sayFirstTurn();
-                keepForOffline();
-                const problem = glue.decodeRest();
-                if (problem) {
-                    pageSide.cannotDraw(problem);
-                }
-            }, 0));
+            showPanels();
+            rest.record.showWithPanels();
+            rest.replay.showWithPanels();
+            performance.mark('vellumgard-first-panels');
+            settleReady.resolve();
+            rest.sayFirstTurn();
+            keepForOffline();
+            const problem = glue.decodeRest();
+            if (problem) {
+                pageSide.cannotDraw(problem);
+            }
         }, () => {});  // loadPlay has said what did not arrive
     }, error => {
         if (!state.problem) {
