@@ -120,8 +120,9 @@ try {
         const at = await page.waitForFunction(() =>
             performance.getEntriesByName('vellumgard-first-picture')[0]?.startTime);
         const value = await at.jsonValue();
-        const panels = await page.evaluate(() =>
-            performance.getEntriesByName('vellumgard-first-panels')[0]?.startTime);
+        // The game's panels follow once the rest of the page has arrived, a few frames on.
+        const panels = url.endsWith('plain.html') ? null : await (await page.waitForFunction(() =>
+            performance.getEntriesByName('vellumgard-first-panels')[0]?.startTime)).jsonValue();
         const replay = kept ? await resumeTime(page, kept) : null;
         await context.close();
         return { value, panels, replay };

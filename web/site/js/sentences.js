@@ -7,6 +7,7 @@ import { squares } from './state.js';
 /** @typedef {import('./state.js').Forecast} Forecast */
 /** @typedef {import('./state.js').Reply} Reply */
 /** @typedef {import('./state.js').Unit} Unit */
+/** @typedef {{ kind: string, x: number, y: number }} Command */
 
 /** @type {(battle: Battle, id: number) => Unit} */
 export const unitById = (battle, id) => battle.units[id - 1];
@@ -301,11 +302,12 @@ export const commandWords = ({ kind, x, y }) => kind === 'exit' ? 'File > Exit, 
  * Where a replay stands: its set-up, or its command `shown` of `commands`.
  * @param {number} shown
  * @param {number} commands
- * @param {{ command: { kind: string, x: number, y: number }, ended: boolean }} step
+ * @param {{ command: Command | null, ended: boolean }} step the command shown, null at the set-up
  */
 export const replayPlace = (shown, commands, step) => shown === 0 ?
     `The battle as it begins; ${commands} commands follow.` :
-    `Command ${shown} of ${commands}: ${commandWords(step.command)}.` +
+    // Past the set-up, a command is shown.
+    `Command ${shown} of ${commands}: ${commandWords(/** @type {Command} */ (step.command))}.` +
     (step.ended ? ' The battle is over.' : '');
 
 /**

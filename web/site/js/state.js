@@ -3,36 +3,12 @@
 // above it in the import order (the keyboard, the record) tells through an event; everything else
 // is a plain call down the order.
 
-/**
- * A unit as the module's battle JSON has it (vg_battle).
- * @typedef {{ id: number, name: string, player: boolean, alive: boolean, x: number, y: number,
- *   hp: number, attack: number, defense: number, movement: number, moves: number,
- *   charge: number, skill: string, gives: boolean }} Unit
- */
-/**
- * The battle as the module answers it (vg_battle).
- * @typedef {{ units: Unit[], queue: number[], current: number, ended: boolean, lit: number[][],
- *   players: number, enemies: number }} Battle
- */
-/**
- * The play area's ground (vg_board), which never changes.
- * @typedef {{ terrain: number[], passable: number[], kinds: { name: string, factor: number }[] }}
- *   Ground
- */
-/**
- * What a left press on a square would do (vg_forecast).
- * @typedef {{ press: string, notices: string[][], next: number, won: boolean,
- *   units: { id: number, hp: number, x: number, y: number }[],
- *   changes: { id: number, before: Unit, after: Unit }[], struckBy: number[] }} Forecast
- */
-/**
- * A left press with the computer's turns that follow it (vg_reply): each turn's walk, the unit it
- * strikes and that unit's hit points as the blow falls and as the turn leaves it.
- * @typedef {{ notices: string[][], units: { id: number, hp: number, x: number, y: number }[],
- *   turns: { id: number, walk: number[][], target: number | null,
- *     targetHp: number[] | null }[],
- *   won: boolean, lost: boolean, next: number | null }} Reply
- */
+// The module's answers, as web/module/BattleJson.d.ts describes them.
+/** @typedef {import('../../module/BattleJson.js').Unit} Unit */
+/** @typedef {import('../../module/BattleJson.js').Battle} Battle */
+/** @typedef {import('../../module/BattleJson.js').Ground} Ground */
+/** @typedef {import('../../module/BattleJson.js').Forecast} Forecast */
+/** @typedef {import('../../module/BattleJson.js').Reply} Reply */
 /**
  * A shared battle shown as a replay, until played from.
  * @typedef {{ commands: number, shown: number, ended: boolean, playing: number }} Replay
