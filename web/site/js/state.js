@@ -66,7 +66,7 @@ export const state = {
     forecast: null,
     // settings.js: the player's settings.
     showReach: false,
-    computerTurns: 'boxes',
+    computerTurns: 'log',
     // fit.js: the layer's device pixels per CSS pixel.
     layerRatio: 1,
     // keyboard.js: the cursor's square; the board is played by keyboard (the cursor shows).
