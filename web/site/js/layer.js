@@ -251,7 +251,8 @@ function drawPointed(g) {
     }
     for (const { before, after } of forecast?.changes ?? []) {
         const moved = before.x !== after.x || before.y !== after.y;
-        if (moved && after.x < squares && after.y < squares) {
+        const pointed = after.x === hovered[0] && after.y === hovered[1];  // a move's own
+        if (moved && !pointed && after.x < squares && after.y < squares) {
             const to = g.box(after.x, after.y);
             draw(outline(to), colour, dashes);
             const [cx, cy] = g.centre(after.x, after.y);
