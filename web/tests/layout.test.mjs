@@ -106,6 +106,9 @@ describe('a box', () => {
     const cases = [
         { width: 1280, height: 800, scale: 1, place: 'right of the board' },
         { width: 390, height: 844, scale: 2, touch: true, place: 'below the board' },
+        // Scrolled down to the panels, the board's top out of view.
+        { width: 390, height: 844, scale: 2, touch: true, scrolled: 200,
+          place: 'below the board' },
         // The smallest phones: no room beside or below the board, so in the middle, as the
         // window's.
         { width: 320, height: 480, scale: 2, touch: true, place: 'in the middle of the window' },
@@ -121,8 +124,13 @@ describe('a box', () => {
         box.bottom <= view.height;
 
     for (const fit of cases) {
-        test(`at ${fit.width} x ${fit.height} opens ${fit.place}`, async () => {
+        test(`at ${fit.width} x ${fit.height}${fit.scrolled ? ', scrolled down,' : ''} opens ` +
+             fit.place, async () => {
             const page = await startBattle(session.browser, session.site.url, fit);
+            if (fit.scrolled) {
+                await page.evaluate(y => window.scrollTo(0, y), fit.scrolled);
+                await page.waitForFunction(y => window.scrollY === y, {}, fit.scrolled);
+            }
             await pressBoard(page, 'right', 30, 630);  // Brannoc's information
             await page.waitForFunction(() => document.getElementById('notice').open);
             const m = await boxAndBoard(page);
@@ -131,6 +139,28 @@ describe('a box', () => {
             await page.close();
         });
     }
+
+    test('of the computer\'s turns opens in view on a page scrolled past the board', async () => {
+        const page = await startBattle(session.browser, session.site.url,
+                                       { width: 390, height: 600, scale: 2, touch: true });
+        const presses = readScript('win.script').filter(c => c.kind === 'left');
+        for (const press of presses.slice(0, 14)) {
+            await playPress(page, press);
+        }
+        // The fifteenth press ends in the Bad Guy Leader's blow: while the computer's turns are
+        // paced, the player scrolls down to the log, past the whole board.
+        await page.evaluate(() => window.vellumgard.setPacing(200));
+        await pressBoard(page, 'left', presses[14].x, presses[14].y);
+        await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+        await page.waitForFunction(() => document.getElementById('notice').open &&
+            document.querySelector('#notice .caption').textContent === 'Battle Ensues!',
+                                   { timeout: 10000 });
+        const m = await boxAndBoard(page);
+        assert.ok(m.board.bottom < 0, `the board out of view: ${JSON.stringify(m)}`);
+        assert.ok(inView(m), JSON.stringify(m));
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
 
     test('follows the board when the window changes size while it is open', async () => {
         const page = await startBattle(session.browser, session.site.url, cases[0]);

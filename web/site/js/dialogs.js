@@ -79,14 +79,14 @@ function placeBox() {
     const width = document.documentElement.clientWidth;
     const height = window.innerHeight;
     const b = board.getBoundingClientRect();
+    // The board may lie partly out of view, on a page scrolled down to its panels.
+    const [right, bottom] = [width - roomGap, height - roomGap];
     const rooms = [
-        { left: b.right + roomGap, top: roomGap, right: width - roomGap, bottom: height - roomGap,
+        { left: Math.max(b.right + roomGap, roomGap), top: roomGap, right, bottom, at: 'beside' },
+        { left: roomGap, top: Math.max(b.bottom + roomGap, roomGap), right, bottom, at: 'below' },
+        { left: roomGap, top: roomGap, right: Math.min(b.left - roomGap, right), bottom,
           at: 'beside' },
-        { left: roomGap, top: b.bottom + roomGap, right: width - roomGap,
-          bottom: height - roomGap, at: 'below' },
-        { left: roomGap, top: roomGap, right: b.left - roomGap, bottom: height - roomGap,
-          at: 'beside' },
-        { left: roomGap, top: roomGap, right: width - roomGap, bottom: b.top - roomGap,
+        { left: roomGap, top: roomGap, right, bottom: Math.min(b.top - roomGap, bottom),
           at: 'above' },
     ];
     const least = parseFloat(getComputedStyle(dialog).minWidth) || 0;
