@@ -29,8 +29,9 @@ if (!out || !scenes.includes(scene)) {
 const site = await serveSite();
 const browser = await launchBrowser();
 try {
-    const viewport = scene.endsWith('phone') ? { width: 390, height: 844, scale: 2 } :
-        { width: 1280, height: 800 };
+    // The settings as a new player finds them.
+    const viewport = { computerTurns: null, ...(scene.endsWith('phone') ?
+        { width: 390, height: 844, scale: 2 } : { width: 1280, height: 800 }) };
     let page = await startBattle(browser, site.url, viewport);
     const pointAt = async (x, y) => {
         const point = await boardPoint(page, x, y);

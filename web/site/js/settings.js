@@ -19,8 +19,10 @@ export function loadSettings() {
     try {
         state.showReach = localStorage.getItem(settingKeys.showReach) === 'true';
         state.showReply = localStorage.getItem(settingKeys.showReply) === 'true';
+        // A new player has the computer's turns in the log, beside the board, where a box
+        // would cover the fight it reports; the boxes of the window are a choice kept.
         state.computerTurns =
-            localStorage.getItem(settingKeys.computerTurns) === 'log' ? 'log' : 'boxes';
+            localStorage.getItem(settingKeys.computerTurns) === 'boxes' ? 'boxes' : 'log';
     } catch {
         // Storage refused (a private window, a setting): the page keeps the defaults.
     }

@@ -52,7 +52,7 @@ export const state = {
     reply: null,
     // settings.js: the player's settings.
     showReach: false,
-    computerTurns: 'boxes',
+    computerTurns: 'log',
     showReply: false,
     // fit.js: the layer's device pixels per CSS pixel.
     layerRatio: 1,
