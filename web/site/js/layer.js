@@ -496,7 +496,7 @@ function drawReplyHp(g, reply) {
     const font = Math.round(Math.max(8.5 * state.layerRatio, g.side / squares * 0.2));
     for (const { square, before, after } of reply.hp) {
         const b = g.box(square[0], square[1]);
-        const hp = label(`${before}\u2192${after}`, font, colours.reply, colours.replyInk);
+        const hp = label(`${before}\u2192${after}`, font, colours.reply, colours.replyInk, null);
         layerContext.drawImage(hp, b.left + b.width - hp.width - 1, b.top + 1);
     }
 }
