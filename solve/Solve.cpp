@@ -271,6 +271,9 @@ private:
         std::int32_t parent;
     };
     struct Beam {
+        // Written out, not defaulted: clang does not yet see the members' initialisers as the
+        // optional below is declared, and would take Beam for not default-constructible.
+        Beam() {}  // NOLINT(modernize-use-equals-default)
         std::vector<std::vector<Step>> steps;  // every level's positions, for the line
         std::vector<BattleState> level;        // the positions the beam holds now
         SeenSet seen;

@@ -61,7 +61,7 @@ if(NOT status EQUAL 0 OR NOT out STREQUAL "verdict\twin\nline\t${won}\npositions
 endif()
 
 run(--analyse "${won}")
-string(REGEX MATCH "^[0-9]+~[^~]+~([0-9]+)~" ignored "${won}")
+string(REGEX MATCH "^[12]~[^~]+~([0-9]+)~" ignored "${won}")
 set(count ${CMAKE_MATCH_1})
 set(expected "")
 foreach(n RANGE ${count})

@@ -341,6 +341,12 @@ std::string replyJson(const Reply& reply) {
         squares(json, turn.walk);
         json.key("target");
         unitOrNull(json, turn.target);
+        json.key("targetHp");
+        if (turn.target == 0) {
+            json.null();
+        } else {
+            json.open('[').value(turn.targetHpBefore).value(turn.targetHpAfter).close(']');
+        }
         json.close('}');
     }
     json.close(']');

@@ -41,11 +41,13 @@ std::string forecastJson(const Forecast& forecast);
 
 // A reply: the whole press, the computer's turns after it included. Its notices as [caption, text];
 // the units whose hp or square it changes, as it leaves them ({id, hp, x, y}); each computer-side
-// turn with the squares its walk enters, in order, and the unit it strikes (null for none); whether
-// it wins or loses the battle; the player-side unit whose turn comes after it (null once the
-// battle is over):
+// turn with the squares its walk enters, in order, the unit it strikes (null for none) and that
+// unit's hp as the blow falls and as the turn leaves it ([before, after], null without a blow);
+// whether it wins or loses the battle; the player-side unit whose turn comes after it (null once
+// the battle is over):
 //   {"notices":[["Battle Ensues!","..."]],"units":[{"id":1,"hp":75,"x":6,"y":8}],
-//    "turns":[{"id":6,"walk":[[7,7],[6,7]],"target":1}],"won":false,"lost":false,"next":2}
+//    "turns":[{"id":6,"walk":[[7,7],[6,7]],"target":1,"targetHp":[120,75]}],"won":false,
+//    "lost":false,"next":2}
 std::string replyJson(const Reply& reply);
 
 // Squares as [[x, y], ...].

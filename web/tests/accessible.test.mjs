@@ -120,7 +120,8 @@ describe('the live region', () => {
         [20, 'Column 6, row 7: Bad Guy Leader, computer, 139 hit points, on path: Brannoc ' +
              'attacks: Bad Guy Leader 139 to 72 hit points, pushed to column 7, row 7'],
         [28, 'Column 7, row 7: Bad Guy Leader, computer, 1 hit point, on path: Ennet attacks: ' +
-             'Ennet 75 to 95 hit points, Bad Guy Leader falls (1 to -21 hit points)'],
+             'Ennet 75 to 95 hit points, Bad Guy Leader falls (1 to -21 hit points), and ' +
+             'Ennet ends in reach of the Evil Guy #8'],
         [44, 'Column 6, row 7: Evil Guy #3, computer, 44 hit points, on path: Ulmi attacks: ' +
              'Evil Guy #3 falls (44 to -12 hit points), and wins the battle'],
     ]);
@@ -269,6 +270,22 @@ describe('the audit', () => {
         assert.deepEqual([...page.errors, ...viewer.errors], []);
         await viewer.close();
     });
+
+    test('axe-core finds no violation with the computer\'s reply shown in the square\'s panel',
+         async () => {
+        const page = await start();
+        for (const press of readScript('win.script').filter(c => c.kind === 'left')
+            .slice(0, 14)) {
+            await playPress(page, press);
+        }
+        await page.click('#show-reply');
+        await tabToBoard(page);
+        await walkCursor(page, [6, 7]);  // where the Bad Guy Leader would strike Poldrum down
+        await page.waitForSelector('#forecast-lines li.then');
+        assert.deepEqual((await audit(page)).violations, []);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
 });
 
 describe('the page\'s order', () => {
@@ -289,7 +306,7 @@ describe('the page\'s order', () => {
                 stops.push(stop);
             }
         }
-        const known = ['file-menu', 'board-area', 'square-panel', 'show-reach',
+        const known = ['file-menu', 'board-area', 'square-panel', 'show-reach', 'show-reply',
                        'computer-turns=boxes', 'log'];
         assert.equal(stops[0], 'file-menu');
         assert.deepEqual(stops.filter(stop => known.includes(stop)), known, stops.join(' '));

@@ -82,7 +82,8 @@ export async function pressKey(page, key) {
     }
 }
 
-// Tab from wherever the focus is until the board has it; the number of Tabs.
+// Tab from wherever the focus is until the board has it; the number of Tabs. From the end of the
+// page, Firefox goes through its own window's stops before it comes back to the page's first.
 export async function tabToBoard(page) {
     for (let tabs = 1; tabs <= 15; ++tabs) {
         await page.keyboard.press('Tab');
@@ -90,7 +91,7 @@ export async function tabToBoard(page) {
             return tabs;
         }
     }
-    throw new Error('15 Tabs did not reach the board');
+    throw new Error('fifteen Tabs did not reach the board');
 }
 
 // Tab from wherever the focus is until `id` has it; the buttons it went through on the way, `id`

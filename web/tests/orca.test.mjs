@@ -164,9 +164,12 @@ describe(`Orca over ${engine}`, { skip }, () => {
         assert.ok(notices.length >= 2, JSON.stringify(notices));
         const turn = turnLine(simDumps(output)[0]);
 
-        // The battle of the first fourteen presses, resumed as a reload resumes the kept one.
-        await page().evaluate((key, text) => localStorage.setItem(key, text), keptBattleKey,
-                              simRecord(played));
+        // The battle of the first fourteen presses, resumed as a reload resumes the kept one, with
+        // the computer's turns in boxes (a new player has them in the log), as the window has them.
+        await page().evaluate((key, text) => {
+            localStorage.setItem(key, text);
+            localStorage.setItem('vellumgard.computerTurns', 'boxes');
+        }, keptBattleKey, simRecord(played));
         let from = mark();
         await page().reload({ waitUntil: 'load' });
         await waitForPage();
