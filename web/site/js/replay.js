@@ -68,7 +68,7 @@ export function showWithPanels() {
  */
 export function openLine(line) {
     const shown = glue.showLine(line);
-    if (shown.error) {
+    if ('error' in shown) {
         return shown.error;
     }
     state.replay = { commands: shown.commands, shown: shown.shown, ended: false, playing: 0,

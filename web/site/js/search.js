@@ -4,15 +4,16 @@
 // of them.
 
 /**
- * What the worker answers a search: the verdict, the whole battle's record with the winning line
- * (or null), the square of the line's first press (or null), the line's presses and the positions
- * searched.
- * @typedef {{ verdict: 'win' | 'lost' | 'unknown', line: string | null,
- *   next: { x: number, y: number } | null, presses: number, positions: number }} Solution
+ * What the worker answers a search (vg_solve_answer, web/module/BattleJson.d.ts).
+ * @typedef {import('../../module/BattleJson.js').Solution} Solution
  */
 /**
  * What the worker answers an analysis: verdicts[n] for the battle after the first n commands.
- * @typedef {{ verdicts: ('win' | 'lost' | 'unknown')[], commands: number }} Verdicts
+ * @typedef {import('../../module/BattleJson.js').Verdicts} Verdicts
+ */
+/**
+ * What the worker says after each chunk: the positions searched, and an analysis's verdicts so far.
+ * @typedef {{ positions: number, verdicts?: Verdicts['verdicts'] }} Progress
  */
 
 /** The budget of positions of each search where the caller names none, as vellumgard-sim's. */
@@ -23,8 +24,8 @@ let worker = null;
 let lastId = 0;
 /**
  * The searches under way, by id.
- * @type {Map<number, { settle: (answer: any) => void, fail: (error: Error) => void,
- *   progress: (message: any) => void }>}
+ * @type {Map<number, { settle: (answer: Solution | Verdicts | null) => void,
+ *   fail: (error: Error) => void, progress: (message: Progress) => void }>}
  */
 const underWay = new Map();
 
@@ -73,16 +74,22 @@ function theWorker() {
  * of them), each position within `positions`. `answer` resolves with the worker's answer, or null
  * where the search was cancelled, and rejects where the record does not read or the worker cannot
  * run. A new question cancels the one under way.
- * @param {'solve' | 'analyse'} type
+ * @template {'solve' | 'analyse'} Type
+ * @param {Type} type
  * @param {string} record
  * @param {number} positions
- * @param {(message: { positions: number, verdicts?: string[] }) => void} progress after each chunk
- * @returns {{ id: number, answer: Promise<any> }}
+ * @param {(message: Progress) => void} progress after each chunk
+ * @returns {{ id: number, answer: Promise<(Type extends 'solve' ? Solution : Verdicts) | null> }}
  */
 export function ask(type, record, positions, progress) {
     const id = ++lastId;
+    /** @typedef {(Type extends 'solve' ? Solution : Verdicts) | null} Answer */
+    /** @type {Promise<Answer>} */
     const answer = new Promise((settle, fail) => {
-        underWay.set(id, { settle, fail, progress });
+        // The worker answers a question in the kind it was asked.
+        const found = /** @param {Solution | Verdicts | null} reply */ reply =>
+            settle(/** @type {Answer} */ (reply));
+        underWay.set(id, { settle: found, fail, progress });
     });
     theWorker().postMessage({ type, id, record, positions });
     return { id, answer };

@@ -30,6 +30,7 @@ export const squares = 12;
  *   layerRatio: number,
  *   cursor: { x: number, y: number }, keyboardEngaged: boolean,
  *   replay: Replay | null,
+ *   hintSquare: { x: number, y: number } | null,
  * }}
  */
 export const state = {
