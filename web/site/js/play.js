@@ -16,4 +16,5 @@ export { refresh } from './panels.js';
 import './pointer.js';
 export * as record from './record.js';
 export * as replay from './replay.js';
+import './search.js';
 export { loadSettings, setSetting } from './settings.js';
