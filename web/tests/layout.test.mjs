@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-    boardPoint, events, playPress, startBattle, state, useBrowserAndSite,
+    boardPoint, dumpUnits, events, playPress, startBattle, state, useBrowserAndSite,
 } from './support.mjs';
 
 const session = useBrowserAndSite();
@@ -110,6 +110,81 @@ describe('the layer', () => {
         await playPress(page, { kind: 'left', x: 30, y: 655 });  // his own square: he waits
         assert.notEqual(await state(page), dump);
         assert.match(await state(page), /^state\tcurrent=2\t/);
+        await page.close();
+    });
+});
+
+describe('the battle log', () => {
+    const logPlace = page => page.$eval('#log', log => ({
+        top: log.scrollTop, shown: log.clientHeight, height: log.scrollHeight,
+        atEnd: log.scrollTop + log.clientHeight >= log.scrollHeight - 2,
+    }));
+    // The unit whose turn it is waits: its own square pressed, the computer's turns after it.
+    const waitOnce = async page => {
+        const dump = await state(page);
+        const current = Number(/^state\tcurrent=(\d+)/.exec(dump)[1]);
+        const unit = dumpUnits(dump).find(u => u.id === current);
+        await playPress(page, { kind: 'left', x: unit.x * 60 + 30, y: unit.y * 60 + 30 });
+    };
+    // The player's wheel over the log.
+    const wheelOnLog = async (page, deltaY) => {
+        const box = await page.$eval('#log', log => {
+            log.scrollIntoView({ block: 'nearest' });
+            const r = log.getBoundingClientRect();
+            return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+        });
+        await page.mouse.move(box.x, box.y);
+        await page.mouse.wheel({ deltaY });
+    };
+    const settle = page => page.evaluate(() => new Promise(resolve =>
+        requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
+    test('follows its newest entry through resizes, stays where the player scrolled back, and ' +
+         'follows again once scrolled to its end', async () => {
+        const page = await startBattle(session.browser, session.site.url,
+                                       { width: 1280, height: 800 });
+        await page.evaluate(() => window.vellumgard.setComputerTurns('log'));
+        // Turns of waiting until the computer's attacks fill the log twice over.
+        for (let i = 0; i < 60 && (await logPlace(page)).height < (await logPlace(page)).shown * 2;
+             ++i) {
+            await waitOnce(page);
+            await settle(page);
+        }
+        assert.ok((await logPlace(page)).height >= (await logPlace(page)).shown * 2, 'a long log');
+        for (const [width, height] of [[1000, 700], [1280, 800], [390, 844], [1366, 768]]) {
+            await page.setViewport({ width, height });
+            await settle(page);
+            await waitOnce(page);
+            await settle(page);
+            assert.ok((await logPlace(page)).atEnd,
+                      `at ${width} x ${height}: ${JSON.stringify(await logPlace(page))}`);
+        }
+        // Scrolled back by the player (the wheel over the log): the log stays there.
+        await wheelOnLog(page, -120);
+        await page.waitForFunction(() => {
+            const log = document.getElementById('log');
+            return log.scrollTop + log.clientHeight < log.scrollHeight - 20;
+        });
+        await settle(page);
+        const back = (await logPlace(page)).top;
+        await page.setViewport({ width: 1000, height: 700 });
+        await settle(page);
+        await waitOnce(page);
+        await settle(page);
+        assert.equal((await logPlace(page)).top, back, 'kept where the player scrolled back to');
+        // Back at its end, it follows again.
+        await wheelOnLog(page, 100000);
+        await page.waitForFunction(() => {
+            const log = document.getElementById('log');
+            return log.scrollTop + log.clientHeight >= log.scrollHeight - 2;
+        });
+        await settle(page);
+        await page.setViewport({ width: 1280, height: 800 });
+        await settle(page);
+        await waitOnce(page);
+        await settle(page);
+        assert.ok((await logPlace(page)).atEnd, JSON.stringify(await logPlace(page)));
+        assert.deepEqual(page.errors, []);
         await page.close();
     });
 });
