@@ -256,8 +256,9 @@ std::string boardJson(const BattleState& state) {
     return json.take();
 }
 
-std::string forecastJson(const Forecast& forecast) {
-    Json json;
+namespace {
+
+void writeForecast(Json& json, const Forecast& forecast) {
     json.open('{');
     json.key("press").value(pressName(forecast.press));
     json.key("notices").open('[');
@@ -292,6 +293,13 @@ std::string forecastJson(const Forecast& forecast) {
     json.key("won").value(forecast.won);
     json.key("next").value(forecast.nextUnit);
     json.close('}');
+}
+
+}  // namespace
+
+std::string forecastJson(const Forecast& forecast) {
+    Json json;
+    writeForecast(json, forecast);
     return json.take();
 }
 
@@ -305,8 +313,22 @@ std::string squaresJson(const std::vector<Square>& squares) {
     return json.take();
 }
 
+ShownCommand showCommand(const BattleState& before, const Command& command) {
+    ShownCommand shown{command, before.currentUnit, 0, std::nullopt};
+    if (command.kind == CommandKind::Exit || !Board::contains(command.x, command.y) ||
+        command.x >= Board::playSize || command.y >= Board::playSize) {
+        return shown;
+    }
+    shown.target = before.board.cell(command.x, command.y).occupant;
+    const Unit& current = before.unit(before.currentUnit);
+    if (command.kind == CommandKind::Left && current.alive() && current.isPlayer == 1) {
+        shown.forecast = forecastLeftPress(before, command.x, command.y);
+    }
+    return shown;
+}
+
 std::string replayedJson(std::span<const LoggedNotice> notices, std::size_t lastFrom,
-                         const Command* last, bool ended) {
+                         const ShownCommand* last, bool ended) {
     Json json;
     json.open('{');
     json.key("ended").value(ended);
@@ -322,9 +344,17 @@ std::string replayedJson(std::span<const LoggedNotice> notices, std::size_t last
     if (last) {
         static constexpr std::array<const char*, 3> kinds = {"left", "right", "exit"};
         json.open('{');
-        json.key("kind").value(kinds[static_cast<std::size_t>(last->kind)]);
-        json.key("x").value(last->x);
-        json.key("y").value(last->y);
+        json.key("kind").value(kinds[static_cast<std::size_t>(last->command.kind)]);
+        json.key("x").value(last->command.x);
+        json.key("y").value(last->command.y);
+        json.key("unit").value(last->unit);
+        json.key("target").value(last->target);
+        json.key("forecast");
+        if (last->forecast) {
+            writeForecast(json, *last->forecast);
+        } else {
+            json.null();
+        }
         json.close('}');
     } else {
         json.null();

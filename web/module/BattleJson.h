@@ -8,6 +8,7 @@
 #include "ReplayView.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,15 +42,30 @@ std::string forecastJson(const Forecast& forecast);
 // Squares as [[x, y], ...].
 std::string squaresJson(const std::vector<Square>& squares);
 
+// A command of a record as the battle had it, for the page to name in words: who was to act (the
+// current unit before it), who stood on its square (0 for none), and for a left press the forecast
+// of it in the battle before it, which says what the press did (null for a right press or Exit).
+struct ShownCommand {
+    Command command;
+    std::int32_t unit = 0;
+    std::int32_t target = 0;
+    std::optional<Forecast> forecast;
+};
+
+// `command` as it is about to be played on `before`.
+ShownCommand showCommand(const BattleState& before, const Command& command);
+
 // A battle played again from its record, as the page shows it: whether it has ended, its log
 // (every notice but File > Exit's question, as [caption, text, computer]), and the command shown
 // last, where there is one, with its own notices (those from `lastFrom` on, the question
 // included, as [caption, text]):
 //   {"ended":false,"log":[["Battle Ensues!","...",false],...],
-//    "command":{"kind":"left","x":3,"y":9},"notices":[["Battle Ensues!","..."]]}
-// "command" is null and "notices" empty where `last` is null.
+//    "command":{"kind":"left","x":3,"y":9,"unit":2,"target":7,"forecast":{...}},
+//    "notices":[["Battle Ensues!","..."]]}
+// with "forecast" as forecastJson has it, or null. "command" is null and "notices" empty where
+// `last` is null.
 std::string replayedJson(std::span<const LoggedNotice> notices, std::size_t lastFrom,
-                         const Command* last, bool ended);
+                         const ShownCommand* last, bool ended);
 
 // A shared battle's record, read: {"commands":45}.
 std::string sharedJson(std::size_t commands);

@@ -6,8 +6,8 @@ import { describe, test } from 'node:test';
 
 import { linkedText, longestRecord, shareLink, tooLong } from '../site/js/link.js';
 import {
-    endLine, failure, forecastLines, groundLine, noticeLine, pressPhrase, replayPlace,
-    squareSentence, turnLine,
+    commandSentence, endLine, failure, forecastLines, groundLine, noticeLine, pressPhrase,
+    replayPlace,    squareSentence, turnLine,
 } from '../site/js/sentences.js';
 import { boardSide, layout, offWhole, toBoardPixel } from '../site/js/sizes.js';
 
@@ -123,16 +123,52 @@ test('the lines of the panels, the end, the replay and a failure', () => {
                       endLine({ players: 1, enemies: 1 })],
                      ['You won: all eight computer-side units are defeated.',
                       'You lost: all five of your units have fallen.', 'The battle is over.']);
-    assert.equal(replayPlace(0, 45, { command: null, ended: false }),
+    const exit = { kind: 'exit', x: 0, y: 0, unit: 1, target: 0, forecast: null };
+    assert.equal(replayPlace(battle, 0, 45, { command: null, ended: false }),
                  'The battle as it begins; 45 commands follow.');
-    assert.equal(replayPlace(45, 45, { command: { kind: 'exit', x: 0, y: 0 }, ended: true }),
+    assert.equal(replayPlace(battle, 45, 45, { command: exit, ended: true }),
                  'Command 45 of 45: File > Exit, answered Yes. The battle is over.');
-    assert.equal(replayPlace(3, 45, { command: { kind: 'left', x: 2, y: 9 }, ended: false }),
-                 'Command 3 of 45: a left press on column 2, row 9.');
+    const wait = { press: 'wait', notices: [], won: false, next: 2, units: [], changes: [] };
+    assert.equal(replayPlace(battle, 3, 45, { command: { kind: 'left', x: 0, y: 10, unit: 1,
+                                                          target: 1, forecast: wait },
+                                               ended: false }),
+                 'Command 3 of 45: Brannoc waits.');
     assert.equal(failure(new TypeError('Failed to fetch')),
                  'the file vellumgard.wasm did not arrive');
     assert.equal(failure(new Error('RuntimeError: Aborted(out of memory).')), 'out of memory');
     assert.equal(failure('no tiles.'), 'no tiles');
+});
+
+// Every kind of command of a record, as the battle had it.
+test('a command in the words of the battle', () => {
+    const press = (x, y, target, forecast) =>
+        ({ kind: 'left', x, y, unit: 1, target, forecast: { ...forecast, notices: [],
+                                                             units: [], won: false, next: 2 } });
+    const gift = { press: 'give', changes: [
+        { id: 2, before: figures(mira), after: figures(mira, { hp: 31 }) },
+        { id: 1, before: figures(brannoc), after: figures(brannoc, { hp: 90 }) }] };
+    const cases = [
+        [press(0, 10, 1, { press: 'wait', changes: [] }), 'Brannoc waits.'],
+        [press(1, 10, 0, { press: 'move', changes: [] }), 'Brannoc moves to column 1, row 10.'],
+        [press(0, 9, 0, { press: 'moveEngaged', changes: [] }), 'Brannoc moves to column 0, row 9.'],
+        [press(1, 11, 2, gift), 'Brannoc gives Mira 30 hit points.'],
+        [press(1, 11, 2, { press: 'pass', changes: [] }),
+         'Brannoc cannot give health to Mira, and the turn passes.'],
+        [press(1, 9, 3, { press: 'attack', changes: attack.changes }), 'Brannoc attacks Raider #2.'],
+        [{ ...press(5, 5, 0, { press: 'notInRange', changes: [] }),
+           forecast: { press: 'notInRange', notices: [['NO', 'Out of range']], won: false,
+                       next: 1, units: [], changes: [] } },
+         'Brannoc\'s press on column 5, row 5 is refused: \u201cOut of range\u201d.'],
+        [{ kind: 'right', x: 1, y: 9, unit: 1, target: 3, forecast: null },
+         'Information on Raider #2.'],
+        [{ kind: 'right', x: 4, y: 4, unit: 1, target: 0, forecast: null },
+         'A right press on column 4, row 4.'],
+        [{ kind: 'exit', x: 0, y: 0, unit: 1, target: 0, forecast: null },
+         'File > Exit, answered Yes.'],
+    ];
+    for (const [command, sentence] of cases) {
+        assert.equal(commandSentence(battle, command), sentence, JSON.stringify(command));
+    }
 });
 
 describe("the fit's arithmetic", () => {

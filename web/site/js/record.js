@@ -8,7 +8,7 @@ import { idle, showBattle } from './commands.js';
 import * as glue from './glue.js';
 import { showLog } from './log.js';
 import { shareLink, tooLong } from './link.js';
-import { commandWords } from './sentences.js';
+import { commandSentence } from './sentences.js';
 import { on, state } from './state.js';
 
 const storageKey = 'vellumgard.battle';
@@ -198,7 +198,7 @@ function whyNoTakeBack() {
 
 function takeBackNow() {
     const taken = glue.takeBack();
-    showBattle(taken.log, `Took back ${commandWords(taken.command)}.`);
+    showBattle(taken.log, `Took back: ${commandSentence(glue.battle(), taken.command)}`);
     shareBox.hidden = true;
     keep();
 }

@@ -212,21 +212,60 @@ export function squareSentence(battle, ground, x, y, press) {
 }
 
 /**
- * A command of the record in words.
- * @param {{ kind: string, x: number, y: number }} command
+ * @typedef {{ kind: string, x: number, y: number, unit: number, target: number,
+ *   forecast: Forecast | null }} ShownCommand a command of the record as the battle had it: the
+ *   unit whose turn it was, the one on its square (0 for none), and for a left press its forecast
  */
-export const commandWords = ({ kind, x, y }) => kind === 'exit' ? 'File > Exit, answered Yes' :
-    `a ${kind} press on column ${x}, row ${y}`;
+
+/**
+ * A command of the record as the battle has it, a sentence: "Poldrum attacks Evil Guy #2.",
+ * "Ulmi moves to column 3, row 7.", "Information on Evil Guy #4.". `battle` gives the names.
+ * @param {Battle} battle
+ * @param {ShownCommand} command
+ */
+export function commandSentence(battle, { kind, x, y, unit, target, forecast }) {
+    if (kind === 'exit') {
+        return 'File > Exit, answered Yes.';
+    }
+    const square = `column ${x}, row ${y}`;
+    const on = target ? unitById(battle, target).name : '';
+    if (kind === 'right') {
+        return on ? `Information on ${on}.` : `A right press on ${square}.`;
+    }
+    if (!forecast) {
+        return `A left press on ${square}.`;
+    }
+    const me = unitById(battle, unit).name;
+    switch (forecast.press) {
+    case 'wait':
+        return `${me} waits.`;
+    case 'move':
+    case 'moveEngaged':
+        return `${me} moves to ${square}.`;
+    case 'give': {
+        const given = forecast.changes.find(c => c.id === target);
+        const hp = given ? given.after.hp - given.before.hp : 0;
+        return `${me} gives ${on} ${hitPoints(hp)}.`;
+    }
+    case 'pass':
+        return `${me} cannot give health to ${on}, and the turn passes.`;
+    case 'attack':
+        return `${me} attacks ${on}.`;
+    default:  // a refusal: its one notice
+        return `${me}'s press on ${square} is refused: \u201c${forecast.notices[0]?.[1] ?? ''}\u201d.`;
+    }
+}
 
 /**
  * Where a replay stands: its set-up, or its command `shown` of `commands`.
+ * @param {Battle} battle
  * @param {number} shown
  * @param {number} commands
- * @param {{ command: { kind: string, x: number, y: number }, ended: boolean }} step
+ * @param {{ command: ShownCommand | null, ended: boolean }} step
  */
-export const replayPlace = (shown, commands, step) => shown === 0 ?
+export const replayPlace = (battle, shown, commands, step) => shown === 0 || !step.command ?
     `The battle as it begins; ${commands} commands follow.` :
-    `Command ${shown} of ${commands}: ${commandWords(step.command)}.` +
+    `Command ${shown} of ${commands}: ${commandSentence(battle, step.command)}` +
     (step.ended ? ' The battle is over.' : '');
 
 /**
