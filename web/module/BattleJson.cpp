@@ -292,6 +292,27 @@ void writeForecast(Json& json, const Forecast& forecast) {
     json.close(']');
     json.key("won").value(forecast.won);
     json.key("next").value(forecast.nextUnit);
+    const AttackReport& attack = forecast.attack;
+    json.key("pushBlocked");
+    if (attack.pushBlockedDamage != 0) {
+        json.open('{');
+        json.key("id").value(attack.defenderId);
+        json.key("extra").value(attack.pushBlockedDamage);
+        json.key("x").value(attack.blockedX);
+        json.key("y").value(attack.blockedY);
+        json.close('}');
+    } else {
+        json.null();
+    }
+    json.key("counterFloor");
+    if (attack.counterFloored) {
+        json.open('{');
+        json.key("id").value(attack.attackerId);
+        json.key("counter").value(attack.counterDamage);
+        json.close('}');
+    } else {
+        json.null();
+    }
     json.close('}');
 }
 

@@ -33,9 +33,13 @@ std::string boardJson(const BattleState& state);
 
 // A forecast: what the press is, its notices as [caption, text], the units whose hp or square it
 // changes as they would be after it ({id, hp, x, y}), every unit it changes in any field before
-// and after, whether it wins the battle and who is current after it:
+// and after, whether it wins the battle, who is current after it, and what an attack's numbers
+// leave out: a Push Back that could not push (the defender, its extra damage, the square that
+// blocked it) and a counter-attack held at the floor of 1 hit point (the attacker, the counter's
+// damage), each null where there is none:
 //   {"press":"attack","notices":[["Battle Ensues!","..."]],"units":[{"id":7,"hp":70,"x":3,"y":8}],
-//    "changes":[{"id":7,"before":{...},"after":{...}}],"won":false,"next":2}
+//    "changes":[{"id":7,"before":{...},"after":{...}}],"won":false,"next":2,
+//    "pushBlocked":{"id":7,"extra":15,"x":3,"y":7},"counterFloor":null}
 // where before and after hold hp, attack, defense, movement, moves, charge, x and y.
 std::string forecastJson(const Forecast& forecast);
 

@@ -6,7 +6,7 @@ import { describe, test } from 'node:test';
 
 import { linkedText, longestRecord, shareLink, tooLong } from '../site/js/link.js';
 import {
-    commandSentence, endLine, failure, forecastLines, groundLine, noticeLine, pressPhrase,
+    attackNotes, commandSentence, endLine, failure, forecastLines, groundLine, noticeLine, pressPhrase,
     replayPlace,    squareSentence, turnLine,
 } from '../site/js/sentences.js';
 import { boardSide, layout, offWhole, toBoardPixel } from '../site/js/sizes.js';
@@ -43,6 +43,28 @@ const attack = {
 };
 
 describe('what the page says of a forecast', () => {
+    test("what an attack's numbers leave out: the blocked Push Back, by what, and the " +
+         "counter-attack's floor", () => {
+        const blocked = (x, y) => ({ ...attack, pushBlocked: { id: 3, extra: 15, x, y },
+                                     counterFloor: null });
+        const cases = [
+            [2, 2, 'the water'], [1, 11, 'Mira'], [-1, 9, "the board's edge"],
+            [1, 12, "the board's edge"],
+        ];
+        for (const [x, y, what] of cases) {
+            assert.deepEqual(attackNotes(battle, blocked(x, y), ground),
+                             [`Push Back: Raider #2 cannot be pushed, with ${what} behind, and ` +
+                              'takes 15 more damage.']);
+        }
+        const floored = { ...attack, pushBlocked: null, counterFloor: { id: 1, counter: 60 } };
+        const line = 'The counter-attack of 60 leaves Brannoc 1 hit point: it never takes a ' +
+            'unit below 1.';
+        assert.deepEqual(forecastLines(battle, floored, ground)[2], [line, 'note']);
+        assert.equal(pressPhrase(battle, floored, ground),
+                     'Brannoc attacks: Raider #2 70 to 10 hit points, pushed to column 1, row 8. ' +
+                     line.replace(/\.$/, ''));
+        assert.deepEqual(attackNotes(battle, attack, ground), [], 'none where the JSON has none');
+    });
     test('an attack: the summary, its notice, each change, whose turn follows', () => {
         assert.deepEqual(forecastLines(battle, attack), [
             ['Brannoc attacks.', null],

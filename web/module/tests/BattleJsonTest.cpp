@@ -249,6 +249,25 @@ TEST(BattleJson, ACommandAsTheBattleHadIt) {
     EXPECT_FALSE(exit.forecast);
 }
 
+// What an attack's numbers leave out: null where nothing, else the units and figures.
+TEST(BattleJson, TheForecastsBlockedPushAndCounterFloor) {
+    Forecast forecast;
+    forecast.press = LeftPress::Attack;
+    forecast.nextUnit = 2;
+    const std::string plain = forecastJson(forecast);
+    EXPECT_TRUE(isJson(plain));
+    EXPECT_NE(plain.find("\"next\":2,\"pushBlocked\":null,\"counterFloor\":null}"),
+              std::string::npos)
+        << plain;
+    forecast.attack = {1, 7, 15, 2, -1, 60, true};
+    const std::string told = forecastJson(forecast);
+    EXPECT_TRUE(isJson(told));
+    EXPECT_NE(told.find("\"pushBlocked\":{\"id\":7,\"extra\":15,\"x\":2,\"y\":-1},"
+                        "\"counterFloor\":{\"id\":1,\"counter\":60}}"),
+              std::string::npos)
+        << told;
+}
+
 TEST(BattleJson, ForecastAndSquares) {
     BattleState state;
     setUpScenario(state);

@@ -173,7 +173,7 @@ function showSquare(battle) {
     const forecast = state.forecast;
     forecastBox.hidden = !forecast;
     if (forecast) {
-        const lines = forecastLines(battle, forecast);
+        const lines = forecastLines(battle, forecast, state.ground);
         forecastList.replaceChildren(...lines.map(([text, kind, caption]) => {
             const item = document.createElement('li');
             if (caption) {

@@ -77,13 +77,46 @@ export function groundLine(ground, column, row) {
 }
 
 /**
- * The forecast in words: what the press is, the notices it would show, every unit's figures
- * before and after, and whose turn follows. [text, class, caption] for each line.
+ * What an attack's numbers leave out, in words: a Push Back that could not push, and what stopped
+ * it, and a counter-attack that left the attacker its last hit point. `ground` names the ground
+ * that blocked a push, where it is known.
  * @param {Battle} battle
  * @param {Forecast} f
+ * @param {Ground | null} ground
+ * @returns {string[]}
+ */
+export function attackNotes(battle, f, ground) {
+    /** @type {string[]} */
+    const notes = [];
+    const pushed = f.pushBlocked;
+    if (pushed) {
+        const { id, extra, x, y } = pushed;
+        const onBoard = x >= 0 && y >= 0 && x < squares && y < squares;
+        const there = onBoard ? unitOn(battle, x, y) : null;
+        const what = !onBoard ? "the board's edge" : there ? there.name :
+            ground ? `the ${ground.kinds[ground.terrain[x * squares + y]].name.toLowerCase()}` :
+            `column ${x}, row ${y}`;
+        notes.push(`Push Back: ${unitById(battle, id).name} cannot be pushed, with ${what} ` +
+                   `behind, and takes ${extra} more damage.`);
+    }
+    const floor = f.counterFloor;
+    if (floor) {
+        notes.push(`The counter-attack of ${floor.counter} leaves ` +
+                   `${unitById(battle, floor.id).name} 1 hit point: it never takes a unit below 1.`);
+    }
+    return notes;
+}
+
+/**
+ * The forecast in words: what the press is, the notices it would show, what their numbers leave
+ * out, every unit's figures before and after, and whose turn follows. [text, class, caption] for
+ * each line.
+ * @param {Battle} battle
+ * @param {Forecast} f
+ * @param {Ground | null} [ground]
  * @returns {[string, string | null, string?][]}
  */
-export function forecastLines(battle, f) {
+export function forecastLines(battle, f, ground = null) {
     const me = unitById(battle, battle.current);
     /** @type {[string, string | null, string?][]} */
     const lines = [];
@@ -107,6 +140,9 @@ export function forecastLines(battle, f) {
     lines.push([summaries[f.press], null]);
     for (const [caption, text] of f.notices) {
         lines.push([text, 'notice', caption]);
+    }
+    for (const note of attackNotes(battle, f, ground)) {
+        lines.push([note, 'note']);
     }
     for (const { id, before, after } of f.changes) {
         /** @type {string[]} */
@@ -149,8 +185,9 @@ export function forecastLines(battle, f) {
  * What a left press would do, from the forecast, as the live region says it.
  * @param {Battle} battle
  * @param {Forecast} f
+ * @param {Ground | null} [ground]
  */
-export function pressPhrase(battle, f) {
+export function pressPhrase(battle, f, ground = null) {
     const me = unitById(battle, battle.current).name;
     /** @param {number} id */
     const name = id => unitById(battle, id).name;
@@ -180,7 +217,8 @@ export function pressPhrase(battle, f) {
     case 'pass':
         return `ends ${me}'s turn`;
     case 'attack':
-        return `${me} attacks: ${outcome.join(', ')}` + (f.won ? ', and wins the battle' : '');
+        return `${me} attacks: ${outcome.join(', ')}` + (f.won ? ', and wins the battle' : '') +
+            attackNotes(battle, f, ground).map(note => '. ' + note.replace(/\.$/, '')).join('');
     default:  // a refusal: its one notice
         return `refused, ${f.notices[0][1]}`;
     }
@@ -208,7 +246,7 @@ export function squareSentence(battle, ground, x, y, press) {
     if (battle.lit.some(([litX, litY]) => litX === x && litY === y)) {
         text += ', lit';
     }
-    return press ? `${text}: ${pressPhrase(battle, press)}` : text;
+    return press ? `${text}: ${pressPhrase(battle, press, ground)}` : text;
 }
 
 /**

@@ -23,7 +23,9 @@
  * What a left press on a square would do (vg_forecast).
  * @typedef {{ press: string, notices: string[][], next: number, won: boolean,
  *   units: { id: number, hp: number, x: number, y: number }[],
- *   changes: { id: number, before: Unit, after: Unit }[] }} Forecast
+ *   changes: { id: number, before: Unit, after: Unit }[],
+ *   pushBlocked?: { id: number, extra: number, x: number, y: number } | null,
+ *   counterFloor?: { id: number, counter: number } | null }} Forecast
  */
 /**
  * A shared battle shown as a replay, until played from.
