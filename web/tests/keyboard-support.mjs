@@ -114,13 +114,13 @@ export async function pressKey(page, key) {
 
 // Tab from wherever the focus is until the board has it; the number of Tabs.
 export async function tabToBoard(page) {
-    for (let tabs = 1; tabs <= 10; ++tabs) {
+    for (let tabs = 1; tabs <= 16; ++tabs) {
         await page.keyboard.press('Tab');
         if (await focused(page) === 'board-area') {
             return tabs;
         }
     }
-    throw new Error('ten Tabs did not reach the board');
+    throw new Error('sixteen Tabs did not reach the board');
 }
 
 // Tab from wherever the focus is until `id` has it; the buttons it went through on the way, `id`

@@ -2,6 +2,7 @@
 // the fit's arithmetic (sizes) and the record's link (link). Each case is one a browser test would
 // reach only slowly, or not at every size.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
 import { linkedText, longestRecord, shareLink, tooLong } from '../site/js/link.js';
@@ -134,11 +135,10 @@ describe('what the live region says of a square', () => {
 });
 
 test('the lines of the panels, the end, the replay and a failure', () => {
-    assert.equal(groundLine(ground, 1, 9), 'Column 1, row 9: Tree. Damage \u00d70.75 for a blow ' +
-                 'struck into it or out of it; a unit may stand here.');
-    assert.equal(groundLine(ground, 0, 0),
-                 'Column 0, row 0: Grass. Damage unchanged; a unit may stand here.');
-    assert.equal(groundLine(ground, 2, 2), 'Column 2, row 2: Water. No unit may stand here.');
+    assert.equal(groundLine(ground, 1, 9),
+                 'Column 1, row 9: tree: a blow into or out of it \u00d70.75.');
+    assert.equal(groundLine(ground, 0, 0), 'Column 0, row 0: grass.');
+    assert.equal(groundLine(ground, 2, 2), 'Column 2, row 2: water, where no unit may stand.');
     assert.equal(noticeLine('Battle Ensues!', 'A blow.'), 'Battle Ensues! A blow.');
     assert.equal(noticeLine('Player Name', 'Brannoc'), 'Player Name: Brannoc');
     assert.deepEqual([endLine({ players: 3, enemies: 0 }), endLine({ players: 0, enemies: 2 }),
@@ -268,3 +268,22 @@ describe("the record's link", () => {
                      `battle's (at most ${longestRecord} are read).`);
     });
 });
+
+// The guide on the page is the documentation's "How to play" for the web package, word for word:
+// the text between the marks the web package's README.txt is made from.
+test("the page's guide says what the documentation's does", () => {
+    const read = name => readFileSync(new URL(name, import.meta.url), 'utf8');
+    const flowing = text => text.replace(/\s+/g, ' ').trim();
+    const docs = read('../../docs/how-to-play.md');
+    const part = /<!-- web README\.txt 2 -->\n## (.*)\n([^]*?)<!-- \/web README\.txt -->/.exec(docs);
+    assert.ok(part, 'the guide\'s part in docs/how-to-play.md');
+    const html = read('../site/index.html');
+    const heading = /<h2 id="guide-heading">([^<]*)<\/h2>/.exec(html)?.[1];
+    const body = /<div class="guide-text"[^>]*>([^]*?)<\/div>/.exec(html)?.[1] ?? '';
+    assert.equal(heading, part[1]);
+    const fromHtml = flowing(body.replace(/<[^>]+>/g, ' ').replace(/&amp;/g, '&'))
+        .replace(/ ([.,:;)])/g, '$1');
+    const fromDocs = flowing(part[2].replace(/\*\*/g, '').replace(/^- /gm, ''));
+    assert.equal(fromHtml, fromDocs);
+});
+

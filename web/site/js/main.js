@@ -6,6 +6,7 @@ import { endBattle, paces, pause, setPacing } from './commands.js';
 import { showNotice } from './dialogs.js';
 import { fitBoard, followPage, placeBoard } from './fit.js';
 import * as glue from './glue.js';
+import { showGuideOnFirstVisit } from './guide.js';
 import { cursorSquare, sayFirstTurn } from './keyboard.js';
 import { logNotice, notices } from './log.js';
 import { refresh } from './panels.js';
@@ -142,6 +143,7 @@ function start() {
             performance.mark('vellumgard-first-panels');
             settleReady.resolve();
             sayFirstTurn();
+            showGuideOnFirstVisit();
             keepForOffline();
             const problem = glue.decodeRest();
             if (problem) {

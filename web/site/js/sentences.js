@@ -70,10 +70,9 @@ export const endLine = ({ players, enemies }) =>
 export function groundLine(ground, column, row) {
     const kind = ground.kinds[ground.terrain[column * squares + row]];
     const passable = ground.passable[column * squares + row];
-    const effect = !passable ? 'No unit may stand here.' :
-        (kind.factor !== 1 ? `Damage \u00d7${kind.factor} for a blow struck into it or out ` +
-            'of it' : 'Damage unchanged') + '; a unit may stand here.';
-    return `Column ${column}, row ${row}: ${kind.name}. ${effect}`;
+    const effect = !passable ? ', where no unit may stand' : kind.factor !== 1 ?
+        `: a blow into or out of it \u00d7${kind.factor}` : '';
+    return `Column ${column}, row ${row}: ${kind.name.toLowerCase()}${effect}.`;
 }
 
 /**
