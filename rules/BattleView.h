@@ -28,8 +28,8 @@ struct AttackReport {
     std::int32_t pushBlockedDamage = 0;  // 0 where the push moved the defender, or none came
     std::int32_t blockedX = 0;
     std::int32_t blockedY = 0;
-    std::int32_t counterDamage = 0;      // 0 where the defender did not strike back
-    bool counterFloored = false;         // the counter-attack would have left less than 1
+    std::int32_t counterDamage = 0;  // 0 where the defender did not strike back
+    bool counterFloored = false;     // the counter-attack would have left less than 1
 };
 
 class BattleView {

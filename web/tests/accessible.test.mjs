@@ -13,8 +13,8 @@ import {
     tabToBoard, tabToButton, turnLine, walkCursor,
 } from './keyboard-support.mjs';
 import {
-    engine, events, playPress, readScript, runSim, simAvailable, simDumps, simEvents, simPath, siteDir,
-    useBrowserAndSite,
+    engine, events, playPress, readScript, runSim, simAvailable, simDumps, simEvents, simPath,
+    siteDir, useBrowserAndSite,
 } from './support.mjs';
 
 const needsSim = simAvailable() ? {} :
@@ -277,6 +277,7 @@ describe('the guide', () => {
     });
     // Closed, and its close event handled, a task after the dialog shuts (the browser first gives
     // the focus back to what had it before the guide opened; the page then puts it on the board).
+    const openOnClose = { open: true, focus: 'guide-close', seen: 'true' };
     const waitClosed = page => page.waitForFunction(() => !document.getElementById('guide').open &&
         document.activeElement?.id === 'board-area');
 
@@ -296,7 +297,8 @@ describe('the guide', () => {
         assert.equal(await boxes(), 0, 'the board takes no press under the guide');
         await page.click('#guide-close');
         await waitClosed(page);
-        assert.deepEqual(await guideShown(page), { open: false, focus: 'board-area', seen: 'true' });
+        assert.deepEqual(await guideShown(page),
+                         { open: false, focus: 'board-area', seen: 'true' });
         await page.reload();
         await page.evaluate(() => window.vellumgard.ready);
         await sleep(100);
@@ -316,7 +318,7 @@ describe('the guide', () => {
         await page.keyboard.press('Tab');
         assert.equal((await guideShown(page)).focus, 'help-command');
         await page.keyboard.press('Enter');
-        assert.deepEqual(await guideShown(page), { open: true, focus: 'guide-close', seen: 'true' });
+        assert.deepEqual(await guideShown(page), openOnClose);
         // Its text, which scrolls, is before Close, and Close after it. (Tab from Close leaves the
         // page for the browser's own controls in Firefox, as it may from a modal dialog.)
         await page.keyboard.down('Shift');
@@ -325,12 +327,13 @@ describe('the guide', () => {
         assert.equal((await guideShown(page)).focus, 'guide-text');
         await page.keyboard.press('ArrowDown');  // which scrolls it, and closes nothing
         await page.keyboard.press('Tab');
-        assert.deepEqual(await guideShown(page), { open: true, focus: 'guide-close', seen: 'true' });
+        assert.deepEqual(await guideShown(page), openOnClose);
         await page.keyboard.press('Escape');
         await waitClosed(page);
-        assert.equal((await guideShown(page)).focus, 'board-area', 'Help gives the board the focus');
+        assert.equal((await guideShown(page)).focus, 'board-area',
+                     'Help gives the board the focus');
         await page.keyboard.press('?');
-        assert.deepEqual(await guideShown(page), { open: true, focus: 'guide-close', seen: 'true' });
+        assert.deepEqual(await guideShown(page), openOnClose);
         await page.keyboard.press('Enter');
         await waitClosed(page);
         assert.equal((await guideShown(page)).focus, 'board-area', 'back on the board');

@@ -146,7 +146,8 @@ describe('the forecast', () => {
                 assert.deepEqual(shown, [blocked[i]], JSON.stringify(forecast));
                 const defender = forecast.changes.find(c => c.id === forecast.pushBlocked.id);
                 const blow = Number(/for (\d+) points/.exec(forecast.notices[0][1])[1]);
-                assert.equal(defender.after.hp, defender.before.hp - blow - forecast.pushBlocked.extra);
+                assert.equal(defender.after.hp,
+                             defender.before.hp - blow - forecast.pushBlocked.extra);
                 assert.equal(forecast.pushBlocked.extra, Math.trunc(blow / 2));
             }
             await playPress(page, command);

@@ -51,7 +51,8 @@ export function turnLine(dump) {
 // Every unit's name by id, and a command of the board's pixels {kind, x, y} named as the battle
 // had it, read from the sim's state dumps before and after it; a refused press by the text of its
 // notice, `refusal`.
-export const unitNames = [...playerNames, ...Array.from({ length: 8 }, (_, i) => `Evil Guy #${i + 1}`)];
+export const unitNames = [...playerNames,
+                          ...Array.from({ length: 8 }, (_, i) => `Evil Guy #${i + 1}`)];
 export function commandSaid(before, after, { kind, x: px, y: py }, refusal = '') {
     const [x, y] = [Math.floor(px / 60), Math.floor(py / 60)];
     const actor = currentUnit(before);
@@ -62,7 +63,8 @@ export function commandSaid(before, after, { kind, x: px, y: py }, refusal = '')
         return on ? `Information on ${name(on)}.` : `A right press on column ${x}, row ${y}.`;
     }
     const now = dumpUnits(after);
-    const refused = `${name(actor)}'s press on column ${x}, row ${y} is refused: \u201c${refusal}\u201d.`;
+    const refused = `${name(actor)}'s press on column ${x}, row ${y} is refused: ` +
+        `\u201c${refusal}\u201d.`;
     if (!on) {
         const moved = now.find(u => u.id === actor.id);
         return moved.x === x && moved.y === y ? `${name(actor)} moves to column ${x}, row ${y}.` :
@@ -76,7 +78,8 @@ export function commandSaid(before, after, { kind, x: px, y: py }, refusal = '')
             `${name(actor)} attacks ${name(on)}.` : refused;
     }
     const gift = now.find(u => u.id === on.id).hp - on.hp;
-    return gift > 0 ? `${name(actor)} gives ${name(on)} ${gift} hit point${gift === 1 ? '' : 's'}.` :
+    const points = `${gift} hit point${gift === 1 ? '' : 's'}`;
+    return gift > 0 ? `${name(actor)} gives ${name(on)} ${points}.` :
         `${name(actor)} cannot give health to ${name(on)}, and the turn passes.`;
 }
 

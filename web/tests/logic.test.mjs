@@ -7,8 +7,8 @@ import { describe, test } from 'node:test';
 
 import { linkedText, longestRecord, shareLink, tooLong } from '../site/js/link.js';
 import {
-    attackNotes, commandSentence, endLine, failure, forecastLines, groundLine, noticeLine, pressPhrase,
-    replayPlace,    squareSentence, turnLine,
+    attackNotes, commandSentence, endLine, failure, forecastLines, groundLine, noticeLine,
+    pressPhrase, replayPlace,    squareSentence, turnLine,
 } from '../site/js/sentences.js';
 import { boardSide, layout, offWhole, toBoardPixel } from '../site/js/sizes.js';
 
@@ -172,11 +172,13 @@ test('a command in the words of the battle', () => {
     const cases = [
         [press(0, 10, 1, { press: 'wait', changes: [] }), 'Brannoc waits.'],
         [press(1, 10, 0, { press: 'move', changes: [] }), 'Brannoc moves to column 1, row 10.'],
-        [press(0, 9, 0, { press: 'moveEngaged', changes: [] }), 'Brannoc moves to column 0, row 9.'],
+        [press(0, 9, 0, { press: 'moveEngaged', changes: [] }),
+         'Brannoc moves to column 0, row 9.'],
         [press(1, 11, 2, gift), 'Brannoc gives Mira 30 hit points.'],
         [press(1, 11, 2, { press: 'pass', changes: [] }),
          'Brannoc cannot give health to Mira, and the turn passes.'],
-        [press(1, 9, 3, { press: 'attack', changes: attack.changes }), 'Brannoc attacks Raider #2.'],
+        [press(1, 9, 3, { press: 'attack', changes: attack.changes }),
+         'Brannoc attacks Raider #2.'],
         [{ ...press(5, 5, 0, { press: 'notInRange', changes: [] }),
            forecast: { press: 'notInRange', notices: [['NO', 'Out of range']], won: false,
                        next: 1, units: [], changes: [] } },
@@ -275,7 +277,8 @@ test("the page's guide says what the documentation's does", () => {
     const read = name => readFileSync(new URL(name, import.meta.url), 'utf8');
     const flowing = text => text.replace(/\s+/g, ' ').trim();
     const docs = read('../../docs/how-to-play.md');
-    const part = /<!-- web README\.txt 2 -->\n## (.*)\n([^]*?)<!-- \/web README\.txt -->/.exec(docs);
+    const part = /<!-- web README\.txt 2 -->\n## (.*)\n([^]*?)<!-- \/web README\.txt -->/
+        .exec(docs);
     assert.ok(part, 'the guide\'s part in docs/how-to-play.md');
     const html = read('../site/index.html');
     const heading = /<h2 id="guide-heading">([^<]*)<\/h2>/.exec(html)?.[1];

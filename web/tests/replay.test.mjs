@@ -175,7 +175,8 @@ describe('a shared battle', needsSim, () => {
         await page.click('#replay-end');
         assert.equal(await state(page), replayed.dump);
         const shown = await bar(page);
-        assert.match(shown.place, /^Command 45 of 45: [A-Z][a-z]+ attacks Evil Guy #\d\. The battle is over\.$/);
+        assert.match(shown.place,
+                     /^Command 45 of 45: [A-Z][a-z]+ attacks Evil Guy #\d\. The battle is over\.$/);
         assert.deepEqual(shown.enabled, { 'replay-back': true, 'replay-step': false,
                                           'replay-play': true, 'replay-end': false,
                                           'play-from': false });

@@ -101,7 +101,8 @@ export function attackNotes(battle, f, ground) {
     const floor = f.counterFloor;
     if (floor) {
         notes.push(`The counter-attack of ${floor.counter} leaves ` +
-                   `${unitById(battle, floor.id).name} 1 hit point: it never takes a unit below 1.`);
+                   `${unitById(battle, floor.id).name} 1 hit point: it never takes a unit ` +
+                   'below 1.');
     }
     return notes;
 }
@@ -289,7 +290,8 @@ export function commandSentence(battle, { kind, x, y, unit, target, forecast }) 
     case 'attack':
         return `${me} attacks ${on}.`;
     default:  // a refusal: its one notice
-        return `${me}'s press on ${square} is refused: \u201c${forecast.notices[0]?.[1] ?? ''}\u201d.`;
+        return `${me}'s press on ${square} is refused: ` +
+            `\u201c${forecast.notices[0]?.[1] ?? ''}\u201d.`;
     }
 }
 
