@@ -2,6 +2,7 @@
 #include "BattleView.h"
 #include "Combat.h"
 #include "Commands.h"
+#include "Forecast.h"
 #include "Record.h"
 #include "Scenario.h"
 #include "Script.h"
@@ -166,6 +167,49 @@ void BM_WholeBattle(benchmark::State& bench) {
     bench.counters["presses"] = static_cast<double>(presses.size());
 }
 BENCHMARK(BM_WholeBattle)->UseManualTime();
+
+// What a left press would do with the computer's turns after it, asked for as the pointer moves:
+// one reply an iteration, going through every square of the play area before every press of the
+// won battle (the battle as each press finds it, 45 of them: 6480 replies in all, the refusals
+// among them), so that the time is the mean over the squares a pointer may rest on.
+void BM_ReplyAsThePointerMoves(benchmark::State& bench) {
+    const std::vector<sim::ScriptCommand> presses = wonBattlePresses(bench);
+    std::vector<BattleState> battles;
+    BattleState state = setUpBattle();
+    SilentView view;
+    for (const sim::ScriptCommand& p : presses) {
+        battles.push_back(state);
+        handleLeftClick(state, view, p.x, p.y);
+    }
+    std::size_t battle = 0;
+    std::int32_t square = 0;
+    for (auto _ : bench) {
+        const Reply reply = replyToLeftPress(battles[battle], square / Board::playSize,
+                                             square % Board::playSize);
+        benchmark::DoNotOptimize(reply.nextUnit);
+        if (++square == Board::playSize * Board::playSize) {
+            square = 0;
+            battle = (battle + 1) % battles.size();
+        }
+    }
+}
+BENCHMARK(BM_ReplyAsThePointerMoves);
+
+// The costliest reply there is: unit 5's wait on the set-up, after which all eight computer-side
+// units play (the battle of BM_ClickThroughTheEnemyPhase), copy of the battle included.
+void BM_ReplyToTheEnemyPhase(benchmark::State& bench) {
+    BattleState start = setUpBattle();
+    SilentView view;
+    for (int i = 0; i < 4; ++i) {
+        clickOwnSquare(start, view);
+    }
+    const Unit& unit = start.unit(start.currentUnit);
+    for (auto _ : bench) {
+        const Reply reply = replyToLeftPress(start, unit.x, unit.y);
+        benchmark::DoNotOptimize(reply.turns.size());
+    }
+}
+BENCHMARK(BM_ReplyToTheEnemyPhase);
 
 // vellumgard-sim end to end on a long script held in memory: reading, playing, printing.
 void BM_SimLongScript(benchmark::State& bench) {

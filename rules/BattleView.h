@@ -55,6 +55,15 @@ public:
     // does nothing.
     virtual void attackSettled(const AttackReport& /*report*/) {}
 
+    // Called by the computer's turns as computer-side unit `unitId` steps onto square (x, y) of its
+    // walk, once for each square in the order it passes them, so that a view may tell the walk
+    // (the reply shown before a press keeps it). Nothing in the rules depends on it.
+    virtual void enemyStepped(std::int32_t /*unitId*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
+
+    // Called by the computer's turns just before computer-side unit `unitId` strikes player-side
+    // unit `targetId`, for the same purpose.
+    virtual void enemyStrikes(std::int32_t /*unitId*/, std::int32_t /*targetId*/) {}
+
 protected:
     ~BattleView() = default;
 };

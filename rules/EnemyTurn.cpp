@@ -25,9 +25,10 @@ bool blocksWalk(const Board& board, std::int32_t x, std::int32_t y) {
 }
 
 // Walks `unit` toward (toX, toY): columns first, then rows, at most `steps` squares. A blocked
-// column step hands the remaining steps to the rows; a blocked row step ends the walk.
-void walkToward(const Board& board, Unit& unit, std::int32_t toX, std::int32_t toY,
-                std::int32_t steps) {
+// column step hands the remaining steps to the rows; a blocked row step ends the walk. The view is
+// told each square as the unit enters it.
+void walkToward(const Board& board, BattleView& view, Unit& unit, std::int32_t toX,
+                std::int32_t toY, std::int32_t steps) {
     std::int32_t left = steps;
     while (left > 0 && unit.x != toX) {
         const std::int32_t d = unit.x > toX ? -1 : 1;
@@ -36,6 +37,7 @@ void walkToward(const Board& board, Unit& unit, std::int32_t toX, std::int32_t t
         }
         unit.x += d;
         unit.anchorX += d * Board::squarePixels;
+        view.enemyStepped(unit.id, unit.x, unit.y);
         --left;
     }
     while (left > 0 && unit.y != toY) {
@@ -45,6 +47,7 @@ void walkToward(const Board& board, Unit& unit, std::int32_t toX, std::int32_t t
         }
         unit.y += d;
         unit.anchorY += d * Board::squarePixels;
+        view.enemyStepped(unit.id, unit.x, unit.y);
         --left;
     }
 }
@@ -103,10 +106,11 @@ std::int32_t playEnemyTurn(BattleState& state, BattleView& view) {
 
     std::int32_t victimId = findAdjacentPlayer(state, actor.id);
     if (victimId == 0) {
-        walkToward(state.board, actor, target.x, target.y, steps);
+        walkToward(state.board, view, actor, target.x, target.y, steps);
         victimId = findAdjacentPlayer(state, actor.id);
     }
     if (victimId != 0) {
+        view.enemyStrikes(actor.id, victimId);
         resolveAttack(state, view, actor.id, victimId);
         Unit& victim = state.unit(victimId);
         if (victim.hp <= 0) {

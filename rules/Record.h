@@ -1,38 +1,24 @@
-// The battle record: the commands that reached the rules, in order, from the set-up on. The rules
-// are deterministic and integer-only, so the same commands give the same battle on every machine;
-// a record is resumed, taken back, replayed or shared by playing its commands again through the
-// entry points the window uses.
+// The battle record: the commands that reached the rules, in order, from the set-up on, as one
+// line of URL-safe characters that plays the same battle again wherever it is read (Replay.h).
+// docs/record-format.md describes it whole, for a reader written anywhere else.
 //
-// Its text is one line of URL-safe characters, five parts separated by '~':
-//   FORMAT~VERSION~COUNT~COMMANDS~CHECK   e.g. 1~1.0.0~2~Dw~4b1abe02f1263cf2 (Brannoc's first
-//                                         move up, then File > Exit answered Yes)
+// Its text has five parts separated by '~' (RecordText.h):
+//   FORMAT~RULES~COUNT~COMMANDS~CHECK   e.g. 2~1~2~Dw~00246d90c81275cd (Brannoc's first move up,
+//                                       then File > Exit answered Yes)
 //   FORMAT    recordFormat, decimal
-//   VERSION   the game's version (gameVersion()), as the record's battle depends on its rules
+//   RULES     rulesVersion, decimal: what decides how the commands play and what the check covers
 //   COUNT     the number of commands, decimal
-//   COMMANDS  the commands as a bit string, six bits a character in the base64url alphabet
-//             (A-Z a-z 0-9 - _), the first bit the most significant, zero bits after the last
-//   CHECK     stateCheck of the state after the last command, 16 lower-case hexadecimal digits
-//
-// Each command is coded against the state it is played on, which the reader knows because it
-// replays as it reads. With p the number of squares of the play area where a left press is no
-// refusal (leftPressOn) and u the number of its occupied squares, squares numbered column by
-// column as the state dump lists them, and [n] an index below n in the fewest bits that hold n
-// values (none for n = 1):
-//   0    [p]          left press on the i-th square that is no refusal
-//   10   [144 - p]    left press on the i-th other square
-//   110  [u]          right press on the i-th occupied square
-//   1110 [144 - u]    right press on the i-th empty square
-//   1111              File > Exit, the question answered Yes
-// No unit has more than 29 such squares, so a left press that plays costs at most six bits, one
-// character; a refused one nine or ten, a right press on a unit at most seven, on an empty square
-// twelve, Exit four.
+//   COMMANDS  the commands in their bit code (CommandCode.h)
+//   CHECK     recordCheck of the commands and the state after the last, 16 lower-case hex digits
+// Format 1, which 1.0.0 wrote, has the release's version "1.0.0" for RULES and only the final
+// state's check (stateCheck) for CHECK; it is read as it always was, and no longer written.
 #pragma once
 
 #include "BattleState.h"
 #include "BattleView.h"
+#include "Replay.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,65 +26,29 @@
 
 namespace vg {
 
-enum class CommandKind : std::uint8_t {
-    Left,   // a left press on square (x, y)
-    Right,  // a right press on square (x, y)
-    Exit,   // File > Exit, its question answered Yes: the end of the battle
-};
+// The format recordText writes. readRecord reads it and format 1.
+inline constexpr int recordFormat = 2;
 
-// One command that reached the rules. A press names its square, not its pixel: the rules act on
-// the square alone, so a record is the same at every zoom and in the window.
-struct Command {
-    CommandKind kind = CommandKind::Left;
-    std::int32_t x = 0;  // column of the pressed square, 0..11; 0 for Exit
-    std::int32_t y = 0;  // row
+// The version of the rules and of the state dump, which a record of format 2 names: it changes
+// when a command could play otherwise or the dump read otherwise, and never with the release alone,
+// so that a record reads in every release that plays its battle the same.
+inline constexpr int rulesVersion = 1;
 
-    friend bool operator==(const Command&, const Command&) = default;
-};
-
-inline constexpr int recordFormat = 1;
-
-// The game version the rules were built as (the project's version), which a record carries.
+// The game's release version (the project's version), for the sentences that name it.
 std::string_view gameVersion();
 
-// Plays one command through the window's entry points: handleLeftClick or handleRightClick at the
-// centre of the square, or for Exit the question (view.showNotice(exitQuestion), its answer taken
-// as the Yes the record holds) and view.close(). Precondition: the battle has not ended and a
-// press names a square of the play area.
-void playCommand(BattleState& state, BattleView& view, const Command& command);
-
-// Whether `command`, played on `state`, changes the battle: Exit and every left press the rules do
-// not refuse. Right presses and refused left presses leave the battle as it was (they only tell
-// the player something). Same precondition as playCommand.
-bool changesBattle(const BattleState& state, const Command& command);
-
-// Makes `state` the battle as it begins and plays `commands` on it with `view`, stopping at the
-// end of the battle: no call reaches the view after its close. Returns true when the battle has
-// ended. Precondition: every press names a square of the play area.
-bool replayCommands(BattleState& state, BattleView& view, std::span<const Command> commands);
-
-// The index of the last command that changed the battle (changesBattle), or nothing when none
-// did. Taking it back is replaying the commands before it. Same precondition as replayCommands.
-std::optional<std::size_t> lastChange(std::span<const Command> commands);
-
-// A view that shows and draws nothing and answers Yes: for a replay that wants only the state (a
-// resumed battle's, the sim's --replay) and for reading records.
-class SilentView final : public BattleView {
-public:
-    bool showNotice(const Notice&) override { return true; }
-    void redraw() override {}
-    void close() override {}
-};
-
-// FNV-1a, 64 bits. A check against accidents and other rules, no protection against anyone.
-std::uint64_t fnv1a64(std::string_view bytes);
-
-// fnv1a64 of the state dump (stateDump).
-std::uint64_t stateCheck(const BattleState& state);
+// Format 2's check of `commands` played from the set-up to `final`: FNV-1a 64 of a line of the
+// record's FORMAT~RULES~COUNT~, one line for each command as it was played ("left X Y",
+// "right X Y", "exit") and the state dump of `final`.
+std::uint64_t recordCheck(std::span<const Command> commands, const BattleState& final);
 
 // The record's text for `commands` from the set-up. Precondition: as for replayCommands, and no
 // command after the end of the battle (commands after it are not written).
 std::string recordText(std::span<const Command> commands);
+
+// The text 1.0.0 wrote for `commands` (format 1): for the tests and tools that compare a format 1
+// record with its commands. The game writes recordText's. Same precondition.
+std::string formatOneText(std::span<const Command> commands);
 
 // What readRecord found.
 struct RecordReading {
@@ -110,10 +60,11 @@ struct RecordReading {
 };
 
 // Reads a record's text, replaying it to decode it and to compare its check. Trusts nothing in
-// the text: whatever is wrong (characters, parts, format, game version, number of commands, a
-// command that is cut off, names a square off the board or comes after the end of the battle,
-// more after the last command, the check) gives one sentence and no commands. Each battle has one
-// text: a record that reads is the very text recordText writes for its commands.
+// the text: whatever is wrong (characters, parts, format, rules, number of commands, a command
+// that is cut off, names a square off the board or comes after the end of the battle, more after
+// the last command, the check) gives one sentence and no commands. Each battle has one text in
+// each format: a record that reads is the very text recordText (or for format 1, formatOneText)
+// writes for its commands.
 RecordReading readRecord(std::string_view text);
 
 // The same, playing the commands on `state` with `view` as they are read: a battle resumed from

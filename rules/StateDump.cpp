@@ -88,4 +88,17 @@ void writeStateDump(const BattleState& state, std::ostream& out) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+std::uint64_t fnv1a64(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+std::uint64_t stateCheck(const BattleState& state) {
+    return fnv1a64(stateDump(state));
+}
+
 }  // namespace vg

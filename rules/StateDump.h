@@ -3,8 +3,10 @@
 
 #include "BattleState.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace vg {
 
@@ -19,5 +21,11 @@ std::string stateDump(const BattleState& state);
 
 // The same text, written to `out` in one write.
 void writeStateDump(const BattleState& state, std::ostream& out);
+
+// FNV-1a, 64 bits. A check against accidents and other rules, no protection against anyone.
+std::uint64_t fnv1a64(std::string_view bytes);
+
+// fnv1a64 of the state dump (stateDump).
+std::uint64_t stateCheck(const BattleState& state);
 
 }  // namespace vg

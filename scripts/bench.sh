@@ -5,6 +5,8 @@
 #
 #   rules    build/native/bench/rules-bench, the rules natively (Google Benchmark): medians of 10
 #            repetitions
+#   solve    build/native/bench/solve-bench, the search natively (Google Benchmark): one pass over
+#            the positions of the recorded and of 100 random battles, and the set-up
 #   draw     build/windows/bench/draw-bench, drawBoard of the real main window against one
 #            720 x 720 copy, under Wine: medians of 4000 calls each
 #   start    build/windows/bench/startup-bench, the game against a bare window under Wine: medians
@@ -28,7 +30,7 @@ trap 'scripts/wine-session.sh stop "$session"; rm -rf "$out"' EXIT
 echo "bench: building" >&2
 {
     cmake --preset native
-    cmake --build --preset native --target rules-bench
+    cmake --build --preset native --target rules-bench solve-bench
     cmake --preset windows
     cmake --build --preset windows --target draw-bench startup-bench
 } >"$out/build.log" 2>&1 || {
@@ -46,6 +48,15 @@ build/native/bench/rules-bench --benchmark_repetitions=10 --benchmark_report_agg
              (select(.items_per_second) | [.run_name + " items/s", .items_per_second] | @tsv),
              (select(.presses) | [.run_name + " presses", .presses] | @tsv)' \
         >"$out/rules.tsv"
+
+echo "bench: the search (about a minute)" >&2
+# Each run's time in µs as NAME<TAB>VALUE, and each of its counters as "RUN COUNTER".
+build/native/bench/solve-bench --benchmark_format=json 2>/dev/null |
+    jq -r '.benchmarks[] | .run_name as $run
+           | ([$run, .real_time * {ns: 0.001, us: 1, ms: 1000, s: 1e6}[.time_unit]] | @tsv),
+             (to_entries[] | select(.key | test("^(positions|line|median_ms|slowest_ms|win_pct|lost_pct|unknown_pct|searched_median|searched_per_s)$"))
+              | [$run + " " + .key, .value] | @tsv)' \
+        >"$out/solve.tsv"
 
 unset DISPLAY
 scripts/wine-session.sh start "$session"

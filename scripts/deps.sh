@@ -60,6 +60,12 @@ VG_WEB_PACKAGES=(cmake make emscripten node-acorn python3)
 # modules that drive them (puppeteer-core) come from the npm registry through `npm ci`.
 VG_WEB_TEST_PACKAGES=(chromium firefox-esr)
 
+# Packages of the screen reader's test of the page (web/tests/orca.test.mjs): Orca with
+# pyatspi, speech-dispatcher with a voice, dbus-launch for a D-Bus session, Xvfb as its display
+# and xdotool to press keys there. The AT-SPI bus comes with Orca (at-spi2-core).
+VG_SCREEN_READER_PACKAGES=(orca speech-dispatcher speech-dispatcher-espeak-ng python3-pyatspi
+                           dbus-x11 xvfb xdotool)
+
 # The browser of the web benchmarks, the page's screenshot and the release's check of the site.
 VG_WEB_BROWSER_PACKAGES=(chromium)
 

@@ -5,7 +5,8 @@
 #   fuzz      short libFuzzer runs over the sim's script reader (VG_FUZZ_SECONDS, default 30)
 #             and the battle record's reader (20 s)
 #   web       the browser edition built with Emscripten and its page tested in headless Chromium
-#             and headless Firefox (puppeteer-core from web/package-lock.json, installed with npm ci)
+#             and headless Firefox (puppeteer-core from web/package-lock.json, installed with npm ci),
+#             and with the Orca screen reader over both, on an Xvfb of its own
 #   windows   the game cross-built for Windows, and its framework and shell tests run through
 #             Wine (on an Xvfb of their own when no display is set)
 #   release   scripts/release.sh --check-reproducible: the players' packages from a clean build,
@@ -15,7 +16,7 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
 vg_require_packages "${VG_NATIVE_PACKAGES[@]}" "${VG_CHECK_PACKAGES[@]}" "${VG_WINDOWS_PACKAGES[@]}" \
-    "${VG_WEB_PACKAGES[@]}" "${VG_WEB_TEST_PACKAGES[@]}"
+    "${VG_WEB_PACKAGES[@]}" "${VG_WEB_TEST_PACKAGES[@]}" "${VG_SCREEN_READER_PACKAGES[@]}"
 vg_require_node
 
 run_preset() {

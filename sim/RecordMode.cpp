@@ -1,9 +1,14 @@
 #include "RecordMode.h"
 
 #include "Record.h"
+#include "Scenario.h"
 #include "Script.h"
+#include "Solve.h"
 #include "StateDump.h"
 
+#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,23 +36,86 @@ int recordScript(std::istream& in, std::ostream& out, std::ostream& err) {
     return finish(out, err, exitOk);
 }
 
-int replayRecord(std::string_view text, std::ostream& out, std::ostream& err) {
-    const RecordReading reading = readRecord(text);
+// The record's commands, or nothing after the one line that says why it does not read.
+std::optional<RecordReading> readOrRefuse(std::string_view text, std::ostream& err) {
+    RecordReading reading = readRecord(text);
     if (!reading.ok()) {
         err << "vellumgard-sim: record: " << reading.error << '\n';
+        return std::nullopt;
+    }
+    return reading;
+}
+
+int replayRecord(std::string_view text, std::ostream& out, std::ostream& err) {
+    const std::optional<RecordReading> reading = readOrRefuse(text, err);
+    if (!reading) {
         return exitBadScript;
     }
     BattleState state;
     SilentView view;
-    replayCommands(state, view, reading.commands);
+    replayCommands(state, view, reading->commands);
     writeStateDump(state, out);
+    return finish(out, err, exitOk);
+}
+
+Solution solveAfter(std::span<const Command> commands, std::int64_t positions) {
+    Solver solver(commands, SolveOptions{positions, true});
+    while (!solver.advance(positions)) {
+    }
+    return solver.solution();
+}
+
+int solveRecord(std::string_view text, std::int64_t positions, std::ostream& out,
+                std::ostream& err) {
+    const std::optional<RecordReading> reading = readOrRefuse(text, err);
+    if (!reading) {
+        return exitBadScript;
+    }
+    const Solution solution = solveAfter(reading->commands, positions);
+    out << "verdict\t" << verdictName(solution.verdict) << '\n';
+    if (solution.verdict == Verdict::Win) {
+        std::vector<Command> battle = reading->commands;
+        battle.insert(battle.end(), solution.line.begin(), solution.line.end());
+        out << "line\t" << recordText(battle) << '\n';
+    }
+    out << "positions\t" << solution.positions << '\n';
+    return finish(out, err, exitOk);
+}
+
+int analyseRecord(std::string_view text, std::ostream& out, std::ostream& err) {
+    const std::optional<RecordReading> reading = readOrRefuse(text, err);
+    if (!reading) {
+        return exitBadScript;
+    }
+    const std::span<const Command> commands(reading->commands);
+    BattleState state;
+    setUpScenario(state);
+    Verdict verdict = Verdict::Unknown;
+    for (std::size_t n = 0; n <= commands.size(); ++n) {
+        // A command that leaves the battle as it was leaves its verdict as it was: the search
+        // gives the same position the same answer.
+        if (n == 0 || changesBattle(state, commands[n - 1])) {
+            verdict = solveAfter(commands.first(n), defaultPositions).verdict;
+        }
+        out << "after\t" << n << '\t' << verdictName(verdict) << '\n';
+        if (n < commands.size()) {
+            SilentView view;
+            playCommand(state, view, commands[n]);
+        }
+    }
     return finish(out, err, exitOk);
 }
 
 int usage(std::ostream& err, const std::string& problem) {
     err << "vellumgard-sim: " << problem
-        << "\nusage: vellumgard-sim [--record | --replay TEXT] (a script on standard input)\n";
+        << "\nusage: vellumgard-sim [--record | --replay TEXT | --solve TEXT [--positions N] | "
+           "--analyse TEXT] (a script on standard input)\n";
     return exitBadScript;
+}
+
+bool parseCount(std::string_view text, std::int64_t& value) {
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return status == std::errc() && end == text.data() + text.size() && value >= 0;
 }
 
 }  // namespace
@@ -58,18 +126,38 @@ int runTool(std::span<const std::string_view> args, std::istream& in, std::ostre
         return runScript(in, out, err);
     }
     const std::string_view option = args[0];
-    const std::size_t wanted = option == "--replay" ? 2 : 1;
-    if (option != "--record" && option != "--replay") {
+    if (option != "--record" && option != "--replay" && option != "--solve" &&
+        option != "--analyse") {
         return usage(err, "unknown option '" + std::string(option) + "'");
     }
-    if (args.size() < wanted) {
-        return usage(err, "--replay needs the record's text");
+    if (option == "--record") {
+        if (args.size() > 1) {
+            return usage(err, "unexpected '" + std::string(args[1]) + "' after --record");
+        }
+        return recordScript(in, out, err);
     }
-    if (args.size() > wanted) {
-        return usage(err, "unexpected '" + std::string(args[wanted]) + "' after " +
-                              std::string(option) + (wanted == 2 ? " TEXT" : ""));
+    if (args.size() < 2) {
+        return usage(err, std::string(option) + " needs the record's text");
     }
-    return option == "--record" ? recordScript(in, out, err) : replayRecord(args[1], out, err);
+    std::size_t used = 2;
+    std::int64_t positions = defaultPositions;
+    if (option == "--solve" && args.size() > 2 && args[2] == "--positions") {
+        if (args.size() < 4 || !parseCount(args[3], positions)) {
+            return usage(err, "--positions needs a number of positions, a decimal of 0 or more");
+        }
+        used = 4;
+    }
+    if (args.size() > used) {
+        return usage(err, "unexpected '" + std::string(args[used]) + "' after " +
+                              std::string(option) + " TEXT" + (used == 4 ? " --positions N" : ""));
+    }
+    if (option == "--replay") {
+        return replayRecord(args[1], out, err);
+    }
+    if (option == "--solve") {
+        return solveRecord(args[1], positions, out, err);
+    }
+    return analyseRecord(args[1], out, err);
 }
 
 }  // namespace vg::sim

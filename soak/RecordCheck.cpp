@@ -19,7 +19,7 @@ std::string checkRecord(std::span<const Command> commands, const BattleState& fi
     }
     // The reader compared its replay with the check; the check must be that of the battle played.
     const std::string check = text.substr(text.rfind('~') + 1);
-    if (std::stoull(check, nullptr, 16) != stateCheck(final)) {
+    if (std::stoull(check, nullptr, 16) != recordCheck(commands, final)) {
         return "its record " + text + " replays to another state than the battle's";
     }
     length = text.size();

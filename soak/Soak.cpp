@@ -3,8 +3,10 @@
 #include "BattleView.h"
 #include "Commands.h"
 #include "Invariants.h"
+#include "Record.h"
 #include "RecordCheck.h"
 #include "Scenario.h"
+#include "Solve.h"
 
 #include <random>
 #include <sstream>
@@ -154,6 +156,87 @@ std::uint64_t battleSeed(std::uint64_t seed, std::int64_t battle) {
 
 }  // namespace
 
+std::vector<Command> randomBattle(std::uint64_t seed, std::int64_t battle,
+                                  std::int64_t commandCap) {
+    BattleState state;
+    setUpScenario(state);
+    CheckingView view;
+    PressChooser chooser(battleSeed(seed, battle));
+    std::vector<Command> commands;
+    for (std::int64_t command = 0; command < commandCap && !view.closed; ++command) {
+        const Press press = chooser.next(state);
+        commands.push_back(Command{press.left ? CommandKind::Left : CommandKind::Right,
+                                   squareFromPixel(press.px), squareFromPixel(press.py)});
+        if (press.left) {
+            handleLeftClick(state, view, press.px, press.py);
+        } else {
+            handleRightClick(state, view, press.px, press.py);
+        }
+    }
+    return commands;
+}
+
+namespace {
+
+// The search on every tenth position of one battle: each win's line is played on a copy, the
+// invariants checked after every command, and must end in the victory at its last command.
+void solvePositions(const Settings& settings, std::int64_t battle, const BattleState& setUp,
+                    Report& report) {
+    const std::vector<Command> commands = randomBattle(settings.seed, battle, settings.commandCap);
+    BattleState state;
+    setUpScenario(state);
+    CheckingView view;
+    for (std::size_t n = 0; n <= commands.size() && !view.closed; ++n) {
+        if (n % 10 == 0) {
+            const Solution solution = solve(state, SolveOptions{settings.solvePositions, true});
+            ++report.solved[static_cast<std::size_t>(solution.verdict)];
+            std::string problem;
+            if (solution.positions > settings.solvePositions) {
+                problem = "the search went over its budget";
+            }
+            BattleState copy = state;
+            CheckingView lineView;
+            for (std::size_t i = 0; i < solution.line.size() && problem.empty(); ++i) {
+                if (lineView.closed) {
+                    problem = "the winning line goes on after the end of the battle";
+                    break;
+                }
+                playCommand(copy, lineView, solution.line[i]);
+                std::vector<std::string> found = findViolations(copy, setUp, !lineView.closed);
+                if (!lineView.problem.empty()) {
+                    found.push_back(lineView.problem);
+                }
+                if (!found.empty()) {
+                    problem = "along the winning line: " + found.front();
+                }
+            }
+            if (problem.empty() && solution.verdict == Verdict::Win && !lineView.won) {
+                problem = "the winning line does not win";
+            }
+            if (!problem.empty()) {
+                ++report.violations;
+                if (report.firstFailure.empty()) {
+                    std::vector<Command> battleAndLine(
+                        commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(n));
+                    battleAndLine.insert(battleAndLine.end(), solution.line.begin(),
+                                         solution.line.end());
+                    report.firstFailure =
+                        "battle " + std::to_string(battle) + ", the search after " +
+                        std::to_string(n) + " commands: " + problem +
+                        "\nthe record of the battle and the line: " + recordText(battleAndLine) +
+                        "\n";
+                }
+                return;
+            }
+        }
+        if (n < commands.size()) {
+            playCommand(state, view, commands[n]);
+        }
+    }
+}
+
+}  // namespace
+
 Report run(const Settings& settings) {
     Report report;
     BattleState setUp;
@@ -215,6 +298,10 @@ Report run(const Settings& settings) {
                 }
                 failed = true;
             }
+        }
+
+        if (battle < settings.solvedBattles) {
+            solvePositions(settings, battle, setUp, report);
         }
 
         ++report.battles;

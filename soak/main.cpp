@@ -1,5 +1,7 @@
 // vellumgard-soak: plays many random battles and reports whether the rules ever contradicted
-// themselves.  Usage: vellumgard-soak [--seed N] [--battles N] [--cap N] [--show-unfinished]
+// themselves, and whether the search's winning lines on the positions of the first --solve battles
+// (every tenth, --solve-positions each) win. Usage: vellumgard-soak [--seed N] [--battles N]
+// [--cap N] [--solve N] [--solve-positions N] [--show-unfinished]
 #include "Soak.h"
 
 #include <charconv>
@@ -15,9 +17,9 @@ bool parseNumber(std::string_view text, auto& value) {
 }
 
 int usage(const char* problem) {
-    std::cerr
-        << "vellumgard-soak: " << problem
-        << "\nusage: vellumgard-soak [--seed N] [--battles N] [--cap N] [--show-unfinished]\n";
+    std::cerr << "vellumgard-soak: " << problem
+              << "\nusage: vellumgard-soak [--seed N] [--battles N] [--cap N] [--solve N] "
+                 "[--solve-positions N] [--show-unfinished]\n";
     return 2;
 }
 
@@ -43,6 +45,10 @@ int main(int argc, char** argv) {
             ok = parseNumber(value, settings.battles) && settings.battles >= 0;
         } else if (option == "--cap") {
             ok = parseNumber(value, settings.commandCap) && settings.commandCap > 0;
+        } else if (option == "--solve") {
+            ok = parseNumber(value, settings.solvedBattles) && settings.solvedBattles >= 0;
+        } else if (option == "--solve-positions") {
+            ok = parseNumber(value, settings.solvePositions) && settings.solvePositions >= 0;
         } else {
             return usage("unknown option");
         }
@@ -64,6 +70,10 @@ int main(int argc, char** argv) {
                       ? static_cast<double>(records.total()) / static_cast<double>(report.commands)
                       : 0.0)
               << " a command\n";
+    if (settings.solvedBattles > 0) {
+        std::cout << "solved positions: win " << report.solved[0] << ", lost " << report.solved[1]
+                  << ", unknown " << report.solved[2] << '\n';
+    }
     if (!report.firstFailure.empty()) {
         std::cout << "first violation: " << report.firstFailure;
     }

@@ -4,12 +4,12 @@
 #include "RecordingView.h"
 #include "Scenario.h"
 #include "StateDump.h"
+#include "UnitChanges.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,47 +22,14 @@ void PrintTo(const ForecastNotice& notice, std::ostream* out) {
 
 namespace {
 
+using test::describe;
 using test::Fixture;
 using test::RecordingView;
 using test::ViewEvent;
 using ::testing::ElementsAre;
 
-// "U7 hp 100>70 x 3>4; U1 charge 4>0": the fields the rules change, of every unit that differs.
-std::string describe(const Unit& before, const Unit& after) {
-    std::ostringstream out;
-    out << before.name;
-    const auto field = [&](const char* name, std::int32_t was, std::int32_t is) {
-        if (was != is) {
-            out << ' ' << name << ' ' << was << '>' << is;
-        }
-    };
-    field("hp", before.hp, after.hp);
-    field("attack", before.attack, after.attack);
-    field("defense", before.defense, after.defense);
-    field("movement", before.movement, after.movement);
-    field("x", before.x, after.x);
-    field("y", before.y, after.y);
-    field("charge", before.charge, after.charge);
-    return out.str();
-}
-
 std::string describe(const Forecast& forecast) {
-    std::string text;
-    for (const UnitChange& change : forecast.units) {
-        text += (text.empty() ? "" : "; ") + describe(change.before, change.after);
-    }
-    return text;
-}
-
-std::string describe(const BattleState& before, const BattleState& after) {
-    std::string text;
-    for (std::int32_t id = 1; id <= UnitTable::lastId; ++id) {
-        const std::string unit = describe(before.unit(id), after.unit(id));
-        if (unit != before.unit(id).name) {
-            text += (text.empty() ? "" : "; ") + unit;
-        }
-    }
-    return text;
+    return test::describe(forecast.units);
 }
 
 std::vector<ForecastNotice> noticesOf(const RecordingView& view) {
@@ -385,6 +352,7 @@ TEST(ForecastLeftPress, StopsWhereTheComputersTurnsBegin) {
     EXPECT_EQ(describe(forecast), "U1 charge 0>1");
     EXPECT_TRUE(forecast.notices.empty());
     EXPECT_EQ(forecast.nextUnit, 6);
+    EXPECT_THAT(forecast.struckBy, ElementsAre(6)) << "the one thing it tells of those turns";
 
     RecordingView view;
     handleLeftClick(f.state, view, squareCentre(2), squareCentre(8));

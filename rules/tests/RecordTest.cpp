@@ -1,6 +1,8 @@
 #include "Record.h"
 
+#include "CommandCode.h"
 #include "Commands.h"
+#include "RecordDamage.h"
 #include "RecordingView.h"
 #include "Scenario.h"
 #include "StateDump.h"
@@ -9,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,11 +91,99 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<Command>{left(0, 0), left(11, 11), right(0, 0), right(11, 11),
                                            right(10, 0), left(0, 10), left(4, 10), exitYes}));
 
-TEST(RecordText, IsTheSameForEveryBuildOfThisVersion) {
-    // Links made today must read tomorrow: a change of the coding shows here first.
-    EXPECT_EQ(recordText(mixed), withVersion("1~{v}~9~wceR1IIGA_g~9083daa022a9dc39"));
-    EXPECT_EQ(recordText({}), withVersion("1~{v}~0~~b5b29a4a8ce3d4d1"));
+TEST(RecordText, IsTheSameInEveryBuildOfTheseRules) {
+    // Links made today must read tomorrow: a change of the coding or the check shows here first.
+    EXPECT_EQ(recordText(mixed), "2~1~9~wceR1IIGA_g~a7444f3201f4aca8");
+    EXPECT_EQ(recordText({}), "2~1~0~~74dfb426c47dcdb4");
 }
+
+// The texts 1.0.0 wrote for the same commands read as the same battles, and are what
+// formatOneText writes.
+TEST(FormatOne, ReadsAsItAlwaysDid) {
+    for (const auto& [text, commands] :
+         {std::pair{std::string("1~1.0.0~9~wceR1IIGA_g~9083daa022a9dc39"), mixed},
+          std::pair{std::string("1~1.0.0~0~~b5b29a4a8ce3d4d1"), std::vector<Command>{}}}) {
+        const RecordReading reading = readRecord(text);
+        ASSERT_TRUE(reading.ok()) << text << ": " << reading.error;
+        EXPECT_EQ(reading.commands, commands);
+        EXPECT_EQ(reading.ended, !commands.empty());
+        EXPECT_EQ(formatOneText(commands), text);
+    }
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The records of the won and the lost battle as 1.0.0 wrote them (vellumgard-sim --record), and
+// the state dump each ended with then. Where a change of the rules or of the dump shows here,
+// rulesVersion is to change with it, and these records are then refused as of other rules.
+class RecordOfOneZeroZero : public ::testing::TestWithParam<const char*> {
+protected:
+    std::string text() const {
+        std::string record = readFile(std::string(VG_RECORDS_DIR) + "/" + GetParam() + ".record");
+        while (!record.empty() && record.back() == '\n') {
+            record.pop_back();
+        }
+        return record;
+    }
+    std::string finalDump() const {
+        return readFile(std::string(VG_RECORDS_DIR) + "/" + GetParam() + ".final");
+    }
+};
+
+TEST_P(RecordOfOneZeroZero, ReplaysToTheStateItEndedWith) {
+    const std::string record = text();
+    ASSERT_EQ(record.rfind("1~1.0.0~", 0), 0u) << record;
+    BattleState state;
+    SilentView view;
+    const RecordReading reading = readRecord(record, state, view);
+    ASSERT_TRUE(reading.ok()) << reading.error;
+    EXPECT_TRUE(reading.ended);
+    EXPECT_EQ(stateDump(state), finalDump());
+    EXPECT_EQ(formatOneText(reading.commands), record);
+
+    // Shared again, it is a record of format 2 of the same battle.
+    const std::string again = recordText(reading.commands);
+    EXPECT_EQ(again.rfind("2~1~", 0), 0u) << again;
+    BattleState replayed;
+    const RecordReading readAgain = readRecord(again, replayed, view);
+    ASSERT_TRUE(readAgain.ok()) << readAgain.error;
+    EXPECT_EQ(readAgain.commands, reading.commands);
+    EXPECT_EQ(stateDump(replayed), finalDump());
+}
+
+// Every damage of the won battle's record is refused. Many of the same damages to its format 1
+// text are other battles that end as it does, which format 1 cannot tell from it: format 2 refuses
+// those with the sentence about its check.
+TEST_P(RecordOfOneZeroZero, RefusesEveryDamageOfItsCommands) {
+    const std::vector<Command> commands = readRecord(text()).commands;
+    ASSERT_FALSE(commands.empty());
+    const std::vector<test::DamagedRecord> formatOne =
+        test::damagedRecords(formatOneText(commands), commandAlphabet);
+    const std::vector<test::DamagedRecord> formatTwo =
+        test::damagedRecords(recordText(commands), commandAlphabet);
+    ASSERT_EQ(formatOne.size(), formatTwo.size());
+    std::size_t otherBattles = 0;
+    for (std::size_t i = 0; i < formatTwo.size(); ++i) {
+        const RecordReading reading = readRecord(formatTwo[i].text);
+        EXPECT_FALSE(reading.ok()) << formatTwo[i].how << ": " << formatTwo[i].text;
+        EXPECT_TRUE(reading.commands.empty());
+        if (readRecord(formatOne[i].text).ok()) {
+            ++otherBattles;
+            EXPECT_EQ(reading.error, "The record's check does not match its commands: it was "
+                                     "changed or damaged on its way.")
+                << formatTwo[i].how;
+        }
+    }
+    EXPECT_GT(otherBattles, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Battles, RecordOfOneZeroZero, ::testing::Values("win", "lose"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(RecordText, WritesNothingAfterTheEndOfTheBattle) {
     EXPECT_EQ(recordText(std::vector<Command>{exitYes, left(0, 9), right(0, 10)}),
@@ -100,7 +192,7 @@ TEST(RecordText, WritesNothingAfterTheEndOfTheBattle) {
 
 struct BadRecord {
     const char* name;
-    std::string text;  // {v} stands for this game's version
+    std::string text;  // {v} stands for this game's release version
     std::string sentence;
 };
 
@@ -120,66 +212,97 @@ TEST_P(BadRecords, AreNamedInOneSentenceAndGiveNoCommands) {
 const std::string zeros = "0000000000000000";
 const std::string onlyUrlSafe =
     ", and a record is made of letters, digits, '-', '_', '.' and '~' only.";
-const std::string fiveParts = " separated by '~' instead of 5: format, game version, number of "
-                              "commands, commands and check.";
+const std::string fiveParts =
+    " separated by '~' instead of 5: format, rules, number of commands, commands and check.";
+const std::string laterFormat = "This record was written by a later version of Vellumgard (format ";
+const std::string noSuchFormat = ", which no version of Vellumgard writes.";
+const std::string otherRules = ", and this version of Vellumgard ({v}) has rules 1 only.";
+const std::string checkForm = ", is not 16 lower-case hexadecimal digits.";
+const std::string checkMismatch =
+    "The record's check does not match its commands: it was changed or damaged on its way.";
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRecords,
     ::testing::Values(
         BadRecord{"empty", "", "The record is empty."},
-        BadRecord{"percentEncoded", "1%7E{v}~0~~" + zeros,
+        BadRecord{"percentEncoded", "2%7E1~0~~" + zeros,
                   "The record holds '%' at character 2" + onlyUrlSafe},
-        BadRecord{"space", "1 ~{v}~0~~" + zeros,
+        BadRecord{"space", "2 ~1~0~~" + zeros,
                   "The record holds a space at character 2" + onlyUrlSafe},
-        BadRecord{"lineEnd", "1~0.9.0~0~~" + zeros + "\n",
-                  "The record holds byte 0x0A at character 28" + onlyUrlSafe},
-        BadRecord{"notAscii", "1~0.9.0~0~~\xc3\xa9" + zeros,
-                  "The record holds byte 0xC3 at character 12" + onlyUrlSafe},
-        BadRecord{"noFormat", "~{v}~0~~" + zeros,
+        BadRecord{"lineEnd", "2~1~0~~" + zeros + "\n",
+                  "The record holds byte 0x0A at character 24" + onlyUrlSafe},
+        BadRecord{"notAscii", "2~1~0~~\xc3\xa9" + zeros,
+                  "The record holds byte 0xC3 at character 8" + onlyUrlSafe},
+        BadRecord{"noFormat", "~1~0~~" + zeros,
                   "The record does not begin with its format number."},
-        BadRecord{"wordForFormat", "v1~{v}~0~~" + zeros,
+        BadRecord{"wordForFormat", "v2~1~0~~" + zeros,
                   "The record does not begin with its format number."},
-        BadRecord{"laterFormat", "2~{v}~0~~" + zeros,
-                  "The record is of format '2', and this game reads format 1 only."},
+        BadRecord{"laterFormat", "3~1~0~~" + zeros,
+                  laterFormat + "3); this one reads formats 1 and 2."},
+        BadRecord{"laterFormatOfAnotherShape", "10~anything",
+                  laterFormat + "10); this one reads formats 1 and 2."},
         BadRecord{"longFormat", "1000000000000000000000000~anything",
-                  "The record is of format '10000000000000000000...', and this game reads format "
-                  "1 only."},
-        BadRecord{"fourParts", "1~{v}~0~" + zeros, "The record has 4 parts" + fiveParts},
-        BadRecord{"sixParts", "1~{v}~0~~~" + zeros, "The record has 6 parts" + fiveParts},
-        BadRecord{"otherVersion", "1~0.9.0~0~~" + zeros,
-                  "The record was made by version '0.9.0' of the game, and this is version {v}."},
-        BadRecord{"countNotANumber", "1~{v}~-1~~" + zeros,
+                  laterFormat + "10000000000000000000...); this one reads formats 1 and 2."},
+        BadRecord{"formatZero", "0~1~0~~" + zeros, "The record is of format '0'" + noSuchFormat},
+        BadRecord{"formatWithALeadingZero", "02~1~0~~" + zeros,
+                  "The record is of format '02'" + noSuchFormat},
+        BadRecord{"fourParts", "2~1~0~" + zeros, "The record has 4 parts" + fiveParts},
+        BadRecord{"sixParts", "2~1~0~~~" + zeros, "The record has 6 parts" + fiveParts},
+        BadRecord{"fourPartsOfFormatOne", "1~1.0.0~0~" + zeros,
+                  "The record has 4 parts separated by '~' instead of 5: format, game version, "
+                  "number of commands, commands and check."},
+        BadRecord{"otherRules", "2~2~0~~" + zeros,
+                  "The record was played by rules '2'" + otherRules},
+        BadRecord{"rulesWithALeadingZero", "2~01~0~~" + zeros,
+                  "The record was played by rules '01'" + otherRules},
+        BadRecord{"aReleaseForRules", "2~1.0.0~0~~" + zeros,
+                  "The record was played by rules '1.0.0'" + otherRules},
+        BadRecord{"formatOneOfAnotherRelease", "1~0.9.0~0~~" + zeros,
+                  "The record was made by version '0.9.0' of Vellumgard, and this version ({v}) "
+                  "replays the format 1 records of version 1.0.0 only."},
+        BadRecord{"formatOneOfThisRelease", "1~{v}~0~~" + zeros,
+                  "The record was made by version '{v}' of Vellumgard, and this version ({v}) "
+                  "replays the format 1 records of version 1.0.0 only."},
+        BadRecord{"countNotANumber", "2~1~-1~~" + zeros,
                   "The record's number of commands, '-1', is not a number."},
-        BadRecord{"countWithALeadingZero", "1~{v}~01~8~" + zeros,
+        BadRecord{"countWithALeadingZero", "2~1~01~8~" + zeros,
                   "The record's number of commands, '01', begins with a zero."},
-        BadRecord{"countTooLarge", "1~{v}~99999999999999999999~~" + zeros,
+        BadRecord{"countTooLarge", "2~1~99999999999999999999~~" + zeros,
                   "The record's number of commands, '99999999999999999999', is more than any "
                   "record holds."},
-        BadRecord{"dotInCommands", "1~{v}~1~8.~" + zeros,
+        BadRecord{"dotInCommands", "2~1~1~8.~" + zeros,
                   "The record's commands hold '.', which no command is written with."},
-        BadRecord{"checkCutShort", "1~{v}~1~8~0123456789abc",
-                  "The record's check, '0123456789abc', is not 16 lower-case hexadecimal digits."},
-        BadRecord{"checkInCapitals", "1~{v}~1~8~0123456789ABCDEF",
-                  "The record's check, '0123456789ABCDEF', is not 16 lower-case hexadecimal "
-                  "digits."},
-        BadRecord{"noCommandsWhereOneIsCounted", "1~{v}~1~~" + zeros,
+        BadRecord{"checkCutShort", "2~1~1~8~0123456789abc",
+                  "The record's check, '0123456789abc'" + checkForm},
+        BadRecord{"checkOfSeventeenDigits", "2~1~0~~0" + zeros,
+                  "The record's check, '00000000000000000'" + checkForm},
+        BadRecord{"checkOfSeventeenDigitsInFormatOne", "1~1.0.0~0~~1" + zeros,
+                  "The record's check, '10000000000000000'" + checkForm},
+        BadRecord{"checkInCapitals", "2~1~1~8~0123456789ABCDEF",
+                  "The record's check, '0123456789ABCDEF'" + checkForm},
+        BadRecord{"noCommandsWhereOneIsCounted", "2~1~1~~" + zeros,
                   "The record's commands break off in command 1 of the 1 it counts."},
-        BadRecord{"commandCutInTwo", "1~{v}~1~4~" + zeros,
+        BadRecord{"commandCutInTwo", "2~1~1~4~" + zeros,
                   "The record's commands break off in command 1 of the 1 it counts."},
-        BadRecord{"fewerThanCounted", "1~{v}~2~E~" + zeros,
+        BadRecord{"fewerThanCounted", "2~1~2~E~" + zeros,
                   "The record's commands break off in command 2 of the 2 it counts."},
-        BadRecord{"leftPressOffTheBoard", "1~{v}~1~c~" + zeros,
+        BadRecord{"leftPressOffTheBoard", "2~1~1~c~" + zeros,
                   "The record's command 1 names a square off the board."},
-        BadRecord{"rightPressOffTheBoard", "1~{v}~1~7_~" + zeros,
+        BadRecord{"rightPressOffTheBoard", "2~1~1~7_~" + zeros,
                   "The record's command 1 names a square off the board."},
-        BadRecord{"commandAfterTheEnd", "1~{v}~2~_w~" + zeros,
+        BadRecord{"commandAfterTheEnd", "2~1~2~_w~" + zeros,
                   "The record's command 2 comes after the end of the battle."},
-        BadRecord{"moreThanCounted", "1~{v}~1~8A~" + zeros,
+        BadRecord{"moreThanCounted", "2~1~1~8A~" + zeros,
                   "The record holds more commands than the 1 it counts."},
-        BadRecord{"bitsAfterTheLastCommand", "1~{v}~1~9~" + zeros,
+        BadRecord{"bitsAfterTheLastCommand", "2~1~1~9~" + zeros,
                   "The record holds more commands than the 1 it counts."},
-        BadRecord{"checkOfAnotherBattle", "1~{v}~1~8~" + zeros,
-                  "The record's check does not match the battle it replays: the record was "
-                  "changed, or made by other rules."}),
+        // Commands that end on a character's edge leave no zero bits: a zero character after
+        // them is one more text of the same battle.
+        BadRecord{"zeroCharacterAfterCommandsOnAnEdge", "2~1~0~A~74dfb426c47dcdb4",
+                  "The record holds more commands than the 0 it counts."},
+        BadRecord{"zeroCharacterAfterCommandsOnAnEdgeInFormatOne", "1~1.0.0~0~A~b5b29a4a8ce3d4d1",
+                  "The record holds more commands than the 0 it counts."},
+        BadRecord{"checkOfAnotherBattle", "2~1~1~8~" + zeros, checkMismatch},
+        BadRecord{"checkOfAnotherBattleInFormatOne", "1~1.0.0~1~8~" + zeros, checkMismatch}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadRecord, RefusesCommandsThatReadWellUnderAnotherBattlesCheck) {
@@ -189,8 +312,8 @@ TEST(ReadRecord, RefusesCommandsThatReadWellUnderAnotherBattlesCheck) {
     const std::size_t check = up.rfind('~');
     ASSERT_NE(up.substr(0, check), upRight.substr(0, check));
     EXPECT_EQ(readRecord(up.substr(0, check) + upRight.substr(check)).error,
-              "The record's check does not match the battle it replays: the record was changed, "
-              "or made by other rules.");
+              "The record's check does not match its commands: it was changed or damaged on its "
+              "way.");
 }
 
 // A replay goes through the window's entry points: the player is told what the presses told

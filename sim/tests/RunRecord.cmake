@@ -25,7 +25,7 @@ endif()
 string(REGEX REPLACE "~[0-9a-f]+$" "~0123456789abcdef" tampered "${text}")
 execute_process(COMMAND "${SIM}" --replay "${tampered}"
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
-set(refusal "vellumgard-sim: record: The record's check does not match the battle it replays: the record was changed, or made by other rules.\n")
+set(refusal "vellumgard-sim: record: The record's check does not match its commands: it was changed or damaged on its way.\n")
 if(NOT status EQUAL 2 OR NOT out STREQUAL "" OR NOT err STREQUAL refusal)
   message(FATAL_ERROR "--replay ${tampered}: status ${status}, stdout '${out}', stderr '${err}'")
 endif()

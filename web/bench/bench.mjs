@@ -24,9 +24,15 @@
 //                   cross-origin isolated, so the clock ticks in microseconds rather than tenths
 //                   of milliseconds
 //   forecast*       window.vellumgard.forecast on every square, before every fifth press of the
-//                   won battle; hover* the page's whole answer to the pointer moving onto a new
-//                   square (a pointermove dispatched on the canvas: the forecast, the layer and the
-//                   square's panel)
+//                   won battle; reply* window.vellumgard.reply on the same squares (the press
+//                   with the computer's turns after it; ten calls a square timed together, as
+//                   one takes about a tick of the clock), and replyComputer* over the squares
+//                   whose press hands the turn to the computer; hover* the page's whole answer to
+//                   the pointer moving onto a new square (a pointermove dispatched on the canvas:
+//                   the forecast, the layer and the square's panel), and hoverReply* the same
+//                   with the computer's reply shown (the reply too, its walks and blows on the
+//                   layer, its lines in the panel), over every square and over those whose press
+//                   hands the turn to the computer
 //
 // Usage: node web/bench/bench.mjs [loads]     (VG_SITE_DIR, VG_BROWSER, VG_CHROMIUM, VG_FIREFOX as
 //                                               for the tests)
@@ -120,8 +126,9 @@ try {
         const at = await page.waitForFunction(() =>
             performance.getEntriesByName('vellumgard-first-picture')[0]?.startTime);
         const value = await at.jsonValue();
-        const panels = await page.evaluate(() =>
-            performance.getEntriesByName('vellumgard-first-panels')[0]?.startTime);
+        // The game's panels follow once the rest of the page has arrived, a few frames on.
+        const panels = url.endsWith('plain.html') ? null : await (await page.waitForFunction(() =>
+            performance.getEntriesByName('vellumgard-first-panels')[0]?.startTime)).jsonValue();
         const replay = kept ? await resumeTime(page, kept) : null;
         await context.close();
         return { value, panels, replay };
@@ -222,7 +229,8 @@ try {
     // The won battle played `battles` times, each in a page of its own, for medians that a busy
     // machine moves less.
     const battles = loads > 1 ? 5 : 1;
-    const timings = { results: [], forecasts: [], hovers: [], isolated: true };
+    const timings = { results: [], forecasts: [], replies: [], hovers: [], hoversReply: [],
+                      isolated: true };
     for (let round = 0; round < battles; ++round) {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
@@ -261,7 +269,10 @@ try {
             }).observe(canvas, { attributes: true, attributeFilter: ['aria-busy'] });
             const results = [];
             const forecasts = [];
+            const replies = [];
             const hovers = [];
+            const hoversReply = [];
+            const showReply = document.getElementById('show-reply');
             for (const [index, { x, y }] of presses.entries()) {
                 if (!over.hidden) {
                     break;
@@ -272,6 +283,14 @@ try {
                             const start = performance.now();
                             window.vellumgard.forecast(column, row);
                             forecasts.push(performance.now() - start);
+                            // Ten calls timed together: one takes about a tick of the clock.
+                            let reply = null;
+                            const asked = performance.now();
+                            for (let call = 0; call < 10; ++call) {
+                                reply = window.vellumgard.reply(column, row);
+                            }
+                            replies.push({ ms: (performance.now() - asked) / 10,
+                                           computer: reply?.turns.length > 0 });
                             const moved = performance.now();
                             canvas.dispatchEvent(new PointerEvent('pointermove', {
                                 bubbles: true, pointerType: 'mouse', ...at(column, row),
@@ -279,6 +298,19 @@ try {
                             hovers.push(performance.now() - moved);
                         }
                     }
+                    showReply.click();  // on; the loop above left the pointer on another square
+                    for (let column = 0; column < 12; ++column) {
+                        for (let row = 0; row < 12; ++row) {
+                            const computer =
+                                window.vellumgard.reply(column, row)?.turns.length > 0;
+                            const moved = performance.now();
+                            canvas.dispatchEvent(new PointerEvent('pointermove', {
+                                bubbles: true, pointerType: 'mouse', ...at(column, row),
+                            }));
+                            hoversReply.push({ ms: performance.now() - moved, computer });
+                        }
+                    }
+                    showReply.click();
                 }
                 let first = null;
                 let dialogs = 0;
@@ -305,11 +337,14 @@ try {
                 results.push({ kind: first.kind, ms: first.at - start,
                                settled: dialogs === 0 ? settledAt - start : null });
             }
-            return { results, forecasts, hovers, isolated: crossOriginIsolated };
+            return { results, forecasts, replies, hovers, hoversReply,
+                     isolated: crossOriginIsolated };
         }, presses);
         timings.results.push(...one.results);
         timings.forecasts.push(...one.forecasts);
+        timings.replies.push(...one.replies);
         timings.hovers.push(...one.hovers);
+        timings.hoversReply.push(...one.hoversReply);
         timings.isolated &&= one.isolated;
         await context.close();
     }
@@ -331,7 +366,19 @@ try {
         print(figure('forecasts'), timings.forecasts.length);
         print(figure('forecastMedian_ms'), median(timings.forecasts).toFixed(4));
         print('forecastMax_ms', Math.max(...timings.forecasts).toFixed(3));
+        const replies = timings.replies.map(r => r.ms);
+        const computer = timings.replies.filter(r => r.computer).map(r => r.ms);
+        print(figure('replies'), replies.length);
+        print(figure('replyMedian_ms'), median(replies).toFixed(4));
+        print('replyMax_ms', Math.max(...replies).toFixed(3));
+        print(figure('repliesComputer'), computer.length);
+        print(figure('replyComputerMedian_ms'), median(computer).toFixed(4));
         print(figure('hoverMedian_ms'), median(timings.hovers).toFixed(4));
+        print(figure('hoverReplyMedian_ms'), median(timings.hoversReply.map(h => h.ms)).toFixed(4));
+        const hoversComputer = timings.hoversReply.filter(h => h.computer).map(h => h.ms);
+        print(figure('hoversReplyComputer'), hoversComputer.length);
+        print(figure('hoverReplyComputerMedian_ms'), median(hoversComputer).toFixed(4));
+        print('hoverReplyMax_ms', Math.max(...timings.hoversReply.map(h => h.ms)).toFixed(3));
     }
 } finally {
     await browser.close();

@@ -179,6 +179,40 @@ void figures(Json& json, const Unit& unit) {
     json.close('}');
 }
 
+// The units whose hp or square changes, as they are left: [{id, hp, x, y}, ...].
+void shownChanges(Json& json, const std::vector<UnitChange>& units) {
+    json.open('[');
+    for (const UnitChange& change : units) {
+        const Unit& a = change.after;
+        if (a.hp != change.before.hp || a.x != change.before.x || a.y != change.before.y) {
+            json.open('{');
+            json.key("id").value(a.id);
+            json.key("hp").value(a.hp);
+            json.key("x").value(a.x);
+            json.key("y").value(a.y);
+            json.close('}');
+        }
+    }
+    json.close(']');
+}
+
+// A unit's id, or null for 0 (none).
+void unitOrNull(Json& json, std::int32_t id) {
+    if (id != 0) {
+        json.value(id);
+    } else {
+        json.null();
+    }
+}
+
+void squares(Json& json, const std::vector<Square>& list) {
+    json.open('[');
+    for (const Square& square : list) {
+        json.open('[').value(square.x).value(square.y).close(']');
+    }
+    json.close(']');
+}
+
 }  // namespace
 
 std::string battleJson(const BattleState& state, bool ended) {
@@ -266,19 +300,8 @@ void writeForecast(Json& json, const Forecast& forecast) {
         json.open('[').value(notice.caption).value(notice.text).close(']');
     }
     json.close(']');
-    json.key("units").open('[');
-    for (const UnitChange& change : forecast.units) {
-        const Unit& a = change.after;
-        if (a.hp != change.before.hp || a.x != change.before.x || a.y != change.before.y) {
-            json.open('{');
-            json.key("id").value(a.id);
-            json.key("hp").value(a.hp);
-            json.key("x").value(a.x);
-            json.key("y").value(a.y);
-            json.close('}');
-        }
-    }
-    json.close(']');
+    json.key("units");
+    shownChanges(json, forecast.units);
     json.key("changes").open('[');
     for (const UnitChange& change : forecast.units) {
         json.open('{');
@@ -292,6 +315,11 @@ void writeForecast(Json& json, const Forecast& forecast) {
     json.close(']');
     json.key("won").value(forecast.won);
     json.key("next").value(forecast.nextUnit);
+    json.key("struckBy").open('[');
+    for (const std::int32_t id : forecast.struckBy) {
+        json.value(id);
+    }
+    json.close(']');
     const AttackReport& attack = forecast.attack;
     json.key("pushBlocked");
     if (attack.pushBlockedDamage != 0) {
@@ -324,13 +352,44 @@ std::string forecastJson(const Forecast& forecast) {
     return json.take();
 }
 
-std::string squaresJson(const std::vector<Square>& squares) {
+std::string replyJson(const Reply& reply) {
     Json json;
-    json.open('[');
-    for (const Square& square : squares) {
-        json.open('[').value(square.x).value(square.y).close(']');
+    json.open('{');
+    json.key("notices").open('[');
+    for (const ReplyNotice& notice : reply.notices) {
+        json.open('[').value(notice.notice.caption).value(notice.notice.text).close(']');
     }
     json.close(']');
+    json.key("units");
+    shownChanges(json, reply.units);
+    json.key("turns").open('[');
+    for (const ReplyTurn& turn : reply.turns) {
+        json.open('{');
+        json.key("id").value(turn.unitId);
+        json.key("walk");
+        squares(json, turn.walk);
+        json.key("target");
+        unitOrNull(json, turn.target);
+        json.key("targetHp");
+        if (turn.target == 0) {
+            json.null();
+        } else {
+            json.open('[').value(turn.targetHpBefore).value(turn.targetHpAfter).close(']');
+        }
+        json.close('}');
+    }
+    json.close(']');
+    json.key("won").value(reply.won);
+    json.key("lost").value(reply.lost);
+    json.key("next");
+    unitOrNull(json, reply.nextUnit);
+    json.close('}');
+    return json.take();
+}
+
+std::string squaresJson(const std::vector<Square>& list) {
+    Json json;
+    squares(json, list);
     return json.take();
 }
 

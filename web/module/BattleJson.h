@@ -33,15 +33,27 @@ std::string boardJson(const BattleState& state);
 
 // A forecast: what the press is, its notices as [caption, text], the units whose hp or square it
 // changes as they would be after it ({id, hp, x, y}), every unit it changes in any field before
-// and after, whether it wins the battle, who is current after it, and what an attack's numbers
+// and after, whether it wins the battle, who is current after it, the computer-side units that
+// strike the commanded unit in the computer's turns right after it, and what an attack's numbers
 // leave out: a Push Back that could not push (the defender, its extra damage, the square that
 // blocked it) and a counter-attack held at the floor of 1 hit point (the attacker, the counter's
 // damage), each null where there is none:
 //   {"press":"attack","notices":[["Battle Ensues!","..."]],"units":[{"id":7,"hp":70,"x":3,"y":8}],
-//    "changes":[{"id":7,"before":{...},"after":{...}}],"won":false,"next":2,
+//    "changes":[{"id":7,"before":{...},"after":{...}}],"won":false,"next":2,"struckBy":[],
 //    "pushBlocked":{"id":7,"extra":15,"x":3,"y":7},"counterFloor":null}
 // where before and after hold hp, attack, defense, movement, moves, charge, x and y.
 std::string forecastJson(const Forecast& forecast);
+
+// A reply: the whole press, the computer's turns after it included. Its notices as [caption, text];
+// the units whose hp or square it changes, as it leaves them ({id, hp, x, y}); each computer-side
+// turn with the squares its walk enters, in order, the unit it strikes (null for none) and that
+// unit's hp as the blow falls and as the turn leaves it ([before, after], null without a blow);
+// whether it wins or loses the battle; the player-side unit whose turn comes after it (null once
+// the battle is over):
+//   {"notices":[["Battle Ensues!","..."]],"units":[{"id":1,"hp":75,"x":6,"y":8}],
+//    "turns":[{"id":6,"walk":[[7,7],[6,7]],"target":1,"targetHp":[120,75]}],"won":false,
+//    "lost":false,"next":2}
+std::string replyJson(const Reply& reply);
 
 // Squares as [[x, y], ...].
 std::string squaresJson(const std::vector<Square>& squares);

@@ -282,6 +282,16 @@ EMSCRIPTEN_KEEPALIVE const char* vg_forecast(int column, int row) {
     return answer(vg::web::forecastJson(vg::forecastLeftPress(state, column, row)));
 }
 
+// What a left press on square (column, row) would do with the computer's turns that follow it,
+// or null where vg_forecast is null. Like the forecast it plays the press on a copy and changes
+// nothing.
+EMSCRIPTEN_KEEPALIVE const char* vg_reply(int column, int row) {
+    if (!running() || commandUnderWay || !onPlayArea(column, row)) {
+        return answer("null");
+    }
+    return answer(vg::web::replyJson(vg::replyToLeftPress(state, column, row)));
+}
+
 // The squares the computer-side unit on square (column, row) could strike in its next turn; an
 // empty list where no computer-side unit stands.
 EMSCRIPTEN_KEEPALIVE const char* vg_reach(int column, int row) {

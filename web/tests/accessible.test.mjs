@@ -26,12 +26,15 @@ const start = options => startKeyboardBattle(session.browser, session.site.url, 
 const isCursorSentence = text => text.startsWith('Column ');
 
 describe('the live region', () => {
-    test('is on the page from its load, one region with the status role', async () => {
+    test('is on the page from its load, one region with the status role and one in the dialog',
+         async () => {
         const html = readFileSync(path.join(siteDir, 'index.html'), 'utf8');
         assert.match(html, /<div id="announcer" class="visually-hidden" role="status"><\/div>/);
         const page = await start();
         assert.equal(await page.$$eval('[role="status"], [aria-live], output',
-                                       found => found.map(e => e.id).join()), 'announcer');
+                                       found => found.map(e => e.id).join()),
+                     'announcer,notice-announcer');
+        assert.ok(await page.$eval('#notice-announcer', e => e.closest('dialog')?.id === 'notice'));
         await page.close();
     });
 
@@ -117,7 +120,8 @@ describe('the live region', () => {
         [20, 'Column 6, row 7: Bad Guy Leader, computer, 139 hit points, on path: Brannoc ' +
              'attacks: Bad Guy Leader 139 to 72 hit points, pushed to column 7, row 7'],
         [28, 'Column 7, row 7: Bad Guy Leader, computer, 1 hit point, on path: Ennet attacks: ' +
-             'Ennet 75 to 95 hit points, Bad Guy Leader falls (1 to -21 hit points)'],
+             'Ennet 75 to 95 hit points, Bad Guy Leader falls (1 to -21 hit points), and ' +
+             'Ennet ends in reach of the Evil Guy #8'],
         [44, 'Column 6, row 7: Evil Guy #3, computer, 44 hit points, on path: Ulmi attacks: ' +
              'Evil Guy #3 falls (44 to -12 hit points), and wins the battle'],
     ]);
@@ -267,6 +271,22 @@ describe('the audit', () => {
         assert.deepEqual([...page.errors, ...viewer.errors], []);
         await viewer.close();
     });
+
+    test('axe-core finds no violation with the computer\'s reply shown in the square\'s panel',
+         async () => {
+        const page = await start();
+        for (const press of readScript('win.script').filter(c => c.kind === 'left')
+            .slice(0, 14)) {
+            await playPress(page, press);
+        }
+        await page.click('#show-reply');
+        await tabToBoard(page);
+        await walkCursor(page, [6, 7]);  // where the Bad Guy Leader would strike Poldrum down
+        await page.waitForSelector('#forecast-lines li.then');
+        assert.deepEqual((await audit(page)).violations, []);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
 });
 
 describe('the guide', () => {
@@ -361,7 +381,7 @@ describe('the page\'s order', () => {
             }
         }
         const known = ['file-menu', 'help-command', 'board-area', 'square-panel', 'show-reach',
-                       'computer-turns=boxes', 'log'];
+                       'show-reply', 'computer-turns=boxes', 'log'];
         assert.equal(stops[0], 'file-menu');
         assert.deepEqual(stops.filter(stop => known.includes(stop)), known, stops.join(' '));
         await page.close();
@@ -375,16 +395,13 @@ describe('the page\'s order', () => {
         // label, from which a browser makes the tree's node.
         let board;
         if (page.browser().protocol === 'cdp') {
-            const tree = await page.accessibility.snapshot({ interestingOnly: true });
-            const find = (node, test) => test(node) ? node :
-                (node.children ?? []).map(child => find(child, test)).find(Boolean);
-            board = find(tree, node => node.role === 'application');
+            board = await page.accessibility.snapshot({ root: await page.$('#board-area') });
         } else {
             t.diagnostic(`${engine} has no accessibility tree to read: the board's role and label`);
-            board = await page.$eval('[role="application"]', area =>
+            board = await page.$eval('#board-area', area =>
                 ({ role: area.getAttribute('role'), name: area.getAttribute('aria-label') ?? '' }));
         }
-        assert.ok(board, 'an application in the accessibility tree');
+        assert.equal(board?.role, 'application', 'the board is an application');
         for (const words of ['battle board', '12 by 12', 'arrow keys', 'Home', 'Enter', 'Space',
                              ' I ']) {
             assert.ok(board.name.includes(words), `${JSON.stringify(board.name)} tells ${words}`);

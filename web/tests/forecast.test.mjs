@@ -91,8 +91,8 @@ describe('the forecast', () => {
                          `${column}, ${row}`);
         }
         assert.deepEqual(await forecastAt(page, 0, 10), {
-            press: 'wait', notices: [], units: [], won: false, next: 2, pushBlocked: null,
-            counterFloor: null,
+            press: 'wait', notices: [], units: [], won: false, next: 2, struckBy: [],
+            pushBlocked: null, counterFloor: null,
             changes: [{ id: 1, before: { hp: 120, attack: 60, defense: 25, movement: 26, moves: 2,
                                          charge: 0, x: 0, y: 10 },
                         after: { hp: 120, attack: 60, defense: 25, movement: 26, moves: 2,

@@ -187,31 +187,89 @@ describe('presses against the sim', needsSim, () => {
         });
     }
 
-    test('on a touch screen a tap is a left press and a long press a right press', async () => {
-        const page = await startBattle(session.browser, session.site.url, { touch: true });
+    // A finger down, then moved to each point in turn, `ms` milliseconds apart, then lifted.
+    async function slide(page, points, ms = 50) {
+        await page.touchscreen.touchStart(points[0].x, points[0].y);
+        for (const point of points.slice(1)) {
+            await sleep(ms);
+            await page.touchscreen.touchMove(point.x, point.y);
+        }
+        await sleep(ms);
+        await page.touchscreen.touchEnd();
+    }
+    // The square's panel: its ground line, and whether it shows a forecast.
+    const squareShown = page => page.$eval('#square-info', info => info.hidden ? null :
+        [info.querySelector('#square-ground').textContent,
+         !info.querySelector('#forecast').hidden]);
+    const columnRow = (column, row) => new RegExp(`^\\D*${column}\\D+${row}\\D`);
+    const phone = { width: 390, height: 844, scale: 2, touch: true };
+
+    test('on a touch screen a tap is a left press, and the unit\'s box is the square panel\'s ' +
+         'button', async () => {
+        const page = await startBattle(session.browser, session.site.url, phone);
         const tap = await boardPoint(page, ...aboveBrannoc);
         await playCommand(page, () => page.touchscreen.tap(tap.x, tap.y));
-        const hold = await boardPoint(page, ...leader);
-        await playCommand(page, async () => {
-            await page.touchscreen.touchStart(hold.x, hold.y);
-            await sleep(700);
-            await page.touchscreen.touchEnd();
-        });
-        const presses = [left(...aboveBrannoc), right(...leader)];
+        const held = await boardPoint(page, ...leader);
+        await page.touchscreen.touchStart(held.x, held.y);
+        await sleep(700);
+        assert.equal(await dialogOpen(page), false, 'a long press where a forecast is shown');
+        const [ground, forecast] = await squareShown(page);
+        assert.ok(columnRow(6, 0).test(ground) && forecast, 'the forecast, still in view');
+        // Lifted, the finger presses the Leader's square; its box answered, the panel shows the
+        // square still, with its unit's button.
+        await playCommand(page, () => page.touchscreen.touchEnd());
+        await playCommand(page, () => page.click('#square-unit-information'));
+        const presses = [left(...aboveBrannoc), left(...leader), right(...leader)];
         assert.deepEqual(await pressEvents(page), simPressEvents(presses));
         assert.equal(await state(page), simState(presses));
         assert.deepEqual(page.errors, []);
         await page.close();
     });
 
-    // On the lit square above Brannoc a tap is his move and a right press shows nothing, so no
-    // dialog is open when the finger lifts to take the extra press of a long press that went on
-    // to act as a tap too.
+    test('a finger held shows the square under it, follows it, and presses where it lifts',
+         async () => {
+        const page = await startBattle(session.browser, session.site.url, phone);
+        const [from, to] = [await boardPoint(page, ...brannoc),
+                            await boardPoint(page, ...aboveBrannoc)];
+        await page.touchscreen.touchStart(from.x, from.y);
+        const [ground, forecast] = await squareShown(page);
+        assert.ok(columnRow(0, 10).test(ground) && forecast, ground);
+        await sleep(50);
+        await page.touchscreen.touchMove(to.x, to.y);
+        const [groundAfter, forecastAfter] = await squareShown(page);
+        assert.ok(columnRow(0, 9).test(groundAfter) && forecastAfter, groundAfter);
+        assert.deepEqual(await pressEvents(page), [], 'no press before it lifts');
+        await playCommand(page, () => page.touchscreen.touchEnd());
+        const presses = [left(...aboveBrannoc)];
+        assert.deepEqual(await pressEvents(page), simPressEvents(presses));
+        assert.equal(await state(page), simState(presses));
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('a finger slid off the board presses nothing, back on it or not', async () => {
+        const page = await startBattle(session.browser, session.site.url, phone);
+        const dump = await state(page);
+        const on = await boardPoint(page, ...aboveBrannoc);
+        const board = await page.$eval('#board', b => b.getBoundingClientRect().toJSON());
+        const below = { x: on.x, y: Math.round(board.bottom + 60) };
+        await slide(page, [on, below]);
+        await slide(page, [on, below, on]);
+        await sleep(100);
+        assert.deepEqual(await pressEvents(page), []);
+        assert.equal(await state(page), dump);
+        assert.match((await squareShown(page))[0], columnRow(0, 9), 'the last square shown');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    // On the lit square above Brannoc a tap is his move, whose forecast the panel shows: a touch
+    // held there, however long, is that press when it lifts.
     const holds = [
-        { name: 'a touch held 100 ms is a tap', ms: 100, sim: [left(...aboveBrannoc)] },
-        { name: 'a touch held 300 ms is still a tap', ms: 300, sim: [left(...aboveBrannoc)] },
-        { name: 'a long press where the right press shows nothing is not a tap as well', ms: 700,
-          sim: [right(...aboveBrannoc)] },
+        { name: 'a touch held 100 ms is a tap', ms: 100 },
+        { name: 'a touch held 300 ms is still a tap', ms: 300 },
+        { name: 'a touch held past a long press where a forecast is shown is a tap as it lifts',
+          ms: 700 },
     ];
     for (const hold of holds) {
         test(hold.name, async () => {
@@ -222,8 +280,9 @@ describe('presses against the sim', needsSim, () => {
                 await sleep(hold.ms);
                 await page.touchscreen.touchEnd();
             });
-            assert.deepEqual(await pressEvents(page), simPressEvents(hold.sim));
-            assert.equal(await state(page), simState(hold.sim));
+            const presses = [left(...aboveBrannoc)];
+            assert.deepEqual(await pressEvents(page), simPressEvents(presses));
+            assert.equal(await state(page), simState(presses));
             assert.deepEqual(page.errors, []);
             await page.close();
         });

@@ -11,13 +11,15 @@ export const squareOf = (x, y) => [Math.floor(x / 60), Math.floor(y / 60)];
 export const cursor = page => page.evaluate(() => window.vellumgard.cursor());
 export const focused = page => page.evaluate(() => document.activeElement?.id || '');
 
-// Runs in the page before its own scripts: every text of the live region, '' when it is emptied.
+// Runs in the page before its own scripts: every text of the live regions (the page's, and the
+// dialog's own while it is open), '' when one is emptied.
 function recordLiveRegion() {
     window.vgSaid = [];
     document.addEventListener('DOMContentLoaded', () => {
-        const region = document.getElementById('announcer');
-        new MutationObserver(() => window.vgSaid.push(region.textContent))
-            .observe(region, { childList: true, characterData: true, subtree: true });
+        for (const region of document.querySelectorAll('#announcer, #notice-announcer')) {
+            new MutationObserver(() => window.vgSaid.push(region.textContent))
+                .observe(region, { childList: true, characterData: true, subtree: true });
+        }
     });
 }
 export const said = page => page.evaluate(() => window.vgSaid.slice());
@@ -115,15 +117,16 @@ export async function pressKey(page, key) {
     }
 }
 
-// Tab from wherever the focus is until the board has it; the number of Tabs.
+// Tab from wherever the focus is until the board has it; the number of Tabs. From the end of the
+// page, Firefox goes through its own window's stops before it comes back to the page's first.
 export async function tabToBoard(page) {
-    for (let tabs = 1; tabs <= 16; ++tabs) {
+    for (let tabs = 1; tabs <= 17; ++tabs) {
         await page.keyboard.press('Tab');
         if (await focused(page) === 'board-area') {
             return tabs;
         }
     }
-    throw new Error('sixteen Tabs did not reach the board');
+    throw new Error('seventeen Tabs did not reach the board');
 }
 
 // Tab from wherever the focus is until `id` has it; the buttons it went through on the way, `id`

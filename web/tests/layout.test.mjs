@@ -4,7 +4,8 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-    boardPoint, dumpUnits, events, playPress, readScript, startBattle, state, useBrowserAndSite,
+    boardPoint, dumpUnits, events, playPress, pressBoard, readScript, startBattle, state,
+    useBrowserAndSite,
 } from './support.mjs';
 
 const session = useBrowserAndSite();
@@ -90,6 +91,98 @@ describe('the fit', () => {
         const m = await measure(page);
         assert.equal(m.board.width, 500);
         assert.ok(m.panels.top >= m.board.bottom);
+        await page.close();
+    });
+});
+
+describe('a box', () => {
+    const boxAndBoard = page => page.evaluate(() => {
+        const box = id => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+        };
+        return { box: box('notice'), board: box('board'),
+                 view: { width: document.documentElement.clientWidth, height: innerHeight } };
+    });
+    const cases = [
+        { width: 1280, height: 800, scale: 1, place: 'right of the board' },
+        { width: 390, height: 844, scale: 2, touch: true, place: 'below the board' },
+        // Scrolled down to the panels, the board's top out of view.
+        { width: 390, height: 844, scale: 2, touch: true, scrolled: 200,
+          place: 'below the board' },
+        // The smallest phones: no room beside or below the board, so in the middle, as the
+        // window's.
+        { width: 320, height: 480, scale: 2, touch: true, place: 'in the middle of the window' },
+    ];
+    const placed = {
+        'right of the board': ({ box, board }) => box.left >= board.right,
+        'below the board': ({ box, board }) => box.top >= board.bottom,
+        'in the middle of the window': ({ box, view }) =>
+            Math.abs((box.left + box.right) / 2 - view.width / 2) <= 1 &&
+            Math.abs((box.top + box.bottom) / 2 - view.height / 2) <= 1,
+    };
+    const inView = ({ box, view }) => box.left >= 0 && box.top >= 0 && box.right <= view.width &&
+        box.bottom <= view.height;
+
+    for (const fit of cases) {
+        test(`at ${fit.width} x ${fit.height}${fit.scrolled ? ', scrolled down,' : ''} opens ` +
+             fit.place, async () => {
+            const page = await startBattle(session.browser, session.site.url, fit);
+            if (fit.scrolled) {
+                await page.evaluate(y => window.scrollTo(0, y), fit.scrolled);
+                await page.waitForFunction(y => window.scrollY === y, {}, fit.scrolled);
+            }
+            await pressBoard(page, 'right', 30, 630);  // Brannoc's information
+            await page.waitForFunction(() => document.getElementById('notice').open);
+            const m = await boxAndBoard(page);
+            assert.ok(placed[fit.place](m) && inView(m), JSON.stringify(m));
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+    }
+
+    test('of the computer\'s turns opens in view on a page scrolled past the board', async () => {
+        const page = await startBattle(session.browser, session.site.url,
+                                       { width: 390, height: 600, scale: 2, touch: true });
+        const presses = readScript('win.script').filter(c => c.kind === 'left');
+        for (const press of presses.slice(0, 14)) {
+            await playPress(page, press);
+        }
+        // The fifteenth press ends in the Bad Guy Leader's blow: while the computer's turns are
+        // paced, the player scrolls down to the log, past the whole board.
+        await page.evaluate(() => window.vellumgard.setPacing(200));
+        await pressBoard(page, 'left', presses[14].x, presses[14].y);
+        await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+        await page.waitForFunction(() => document.getElementById('notice').open &&
+            document.querySelector('#notice .caption').textContent === 'Battle Ensues!',
+                                   { timeout: 10000 });
+        const m = await boxAndBoard(page);
+        assert.ok(m.board.bottom < 0, `the board out of view: ${JSON.stringify(m)}`);
+        assert.ok(inView(m), JSON.stringify(m));
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('follows the board when the window changes size while it is open', async () => {
+        const page = await startBattle(session.browser, session.site.url, cases[0]);
+        await page.evaluate(() => window.vellumgard.setComputerTurns('boxes'));
+        // The won battle's fifteenth press ends in the Bad Guy Leader's blow: a box of the
+        // computer's turn, beside the board like the player's own.
+        const presses = readScript('win.script').filter(c => c.kind === 'left');
+        for (const press of presses.slice(0, 14)) {
+            await playPress(page, press);
+        }
+        await pressBoard(page, 'left', presses[14].x, presses[14].y);
+        await page.waitForFunction(() => document.getElementById('notice').open &&
+            document.querySelector('#notice .caption').textContent === 'Battle Ensues!');
+        let m = await boxAndBoard(page);
+        assert.ok(placed['right of the board'](m) && inView(m), JSON.stringify(m));
+        await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2 });
+        await page.waitForFunction(() => document.getElementById('notice').getBoundingClientRect()
+            .top >= document.getElementById('board').getBoundingClientRect().bottom);
+        m = await boxAndBoard(page);
+        assert.ok(inView(m), JSON.stringify(m));
+        assert.deepEqual(page.errors, []);
         await page.close();
     });
 });

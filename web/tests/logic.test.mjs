@@ -8,7 +8,7 @@ import { describe, test } from 'node:test';
 import { linkedText, longestRecord, shareLink, tooLong } from '../site/js/link.js';
 import {
     attackNotes, commandSentence, endLine, failure, forecastLines, groundLine, noticeLine,
-    pressPhrase, replayPlace,    squareSentence, turnLine,
+    pressPhrase, replayPlace, replyLines, replyPhrase, squareSentence, turnLine,
 } from '../site/js/sentences.js';
 import { boardSide, layout, offWhole, toBoardPixel } from '../site/js/sizes.js';
 
@@ -131,6 +131,63 @@ describe('what the live region says of a square', () => {
         assert.equal(turnLine(battle), "Brannoc's turn, 120 hit points");
         assert.equal(squareSentence({ ...battle, ended: true }, ground, 0, 10, null),
                      'Column 0, row 10: Brannoc, yours, 120 hit points, on grass');
+    });
+});
+
+describe("what the page says of the computer's reply", () => {
+    // A second raider, whose turn comes after the first's.
+    const two = { ...battle, units: [...battle.units, unit(4, 'Raider #3', false, 5, 5, 70)] };
+    const move = { press: 'move', notices: [], won: false, next: 3, units: [{ id: 1, hp: 120,
+        x: 0, y: 9 }], changes: [{ id: 1, before: figures(brannoc),
+                                   after: figures(brannoc, { y: 9, movement: 0, moves: 0 }) }],
+        struckBy: [] };
+    const turn = (id, walk, target = null, targetHp = null) => ({ id, walk, target, targetHp });
+    const reply = (turns, more = {}) =>
+        ({ notices: [], units: [], turns, won: false, lost: false, next: 2, ...more });
+
+    test('each turn that walks or strikes, in order, with the hit points it leaves, then whose ' +
+         'turn comes', () => {
+        const r = reply([turn(3, [[1, 8], [0, 8]], 1, [120, 75]), turn(4, []),
+                         turn(4, [[4, 5]]), turn(3, [], 2, [1, -59])]);
+        assert.deepEqual(replyLines(two, r), [
+            'Raider #2 walks to column 0, row 8 and attacks Brannoc: 120 \u2192 75.',
+            'Raider #3 walks to column 4, row 5.',
+            'Raider #2 attacks Mira: 1 \u2192 -59, and Mira falls.',
+            "Mira's turn next.",
+        ]);
+        assert.equal(replyPhrase(two, r), 'Then: Raider #2 walks to column 0, row 8 and attacks ' +
+                     'Brannoc, 120 to 75 hit points. Raider #3 walks to column 4, row 5. Raider ' +
+                     "#2 attacks Mira, 1 to -59 hit points, and Mira falls. Mira's turn next.");
+    });
+    test('turns where nobody moves or strikes, the battle lost, and no turns at all', () => {
+        assert.deepEqual(replyLines(two, reply([turn(3, []), turn(4, [])])),
+                         ["The computer's units stay where they are.", "Mira's turn next."]);
+        assert.deepEqual(replyLines(two, reply([turn(3, [], 1, [20, -30])],
+                                               { lost: true, next: null })),
+                         ['Raider #2 attacks Brannoc: 20 \u2192 -30, and Brannoc falls.',
+                          'You lose the battle.']);
+        // A press that hands the turn to a unit of the player's, or keeps it: no computer's turn.
+        assert.deepEqual(replyLines(two, reply([])), []);
+        assert.equal(replyPhrase(two, reply([])), '');
+    });
+    test('the forecast says where the unit ends in reach of a computer-side unit that will ' +
+         'strike it, whether or not the reply is shown', () => {
+        const struck = { ...move, struckBy: [3] };
+        assert.equal(forecastLines(two, struck)[0][0],
+                     'Brannoc moves here, and ends in reach of the Raider #2.');
+        assert.equal(squareSentence(two, ground, 0, 9, { ...move, struckBy: [4, 3] }),
+                     'Column 0, row 9: grass, lit: Brannoc can move here, and ends in reach of ' +
+                     'the Raider #3 and the Raider #2');
+        assert.equal(forecastLines(two, move)[0][0], 'Brannoc moves here.');
+        assert.equal(squareSentence(two, ground, 0, 9, move),
+                     'Column 0, row 9: grass, lit: Brannoc can move here');
+        assert.equal(forecastLines(two, { ...attack, struckBy: [3] })[0][0],
+                     'Brannoc attacks, and ends in reach of the Raider #2.');
+        // Said of an attack, whose words end on the unit it strikes, the warning names the unit.
+        assert.equal(squareSentence(two, ground, 1, 9, { ...attack, struckBy: [4] }),
+                     'Column 1, row 9: Raider #2, computer, 70 hit points, on tree: Brannoc ' +
+                     'attacks: Raider #2 70 to 10 hit points, pushed to column 1, row 8, and ' +
+                     'Brannoc ends in reach of the Raider #3');
     });
 });
 

@@ -1,6 +1,7 @@
 // The page as it loads: its first picture, the menu bar, how it fits the screen, and the one
 // plain sentence it shows when it cannot run.
 import assert from 'node:assert/strict';
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
@@ -25,6 +26,38 @@ describe('the page as it loads', () => {
         assert.equal(await page.title(), 'Vellumgard');
         assert.deepEqual(page.errors, []);
         await page.close();
+    });
+
+    // The modules the first picture needs are those index.html preloads (the test of the imports
+    // holds that list to js/main.js's imports); every other module is asked for only once that
+    // picture is on the board, and no file twice.
+    test('fetches each file once, and the modules the first picture does not need after it',
+         async () => {
+        const html = readFileSync(path.join(siteDir, 'index.html'), 'utf8');
+        const preloads = html.matchAll(/<link rel="modulepreload" href="(js\/[\w-]+\.js)">/g);
+        const first = new Set([...preloads].map(match => match[1]).concat('js/main.js'));
+        const modules = readdirSync(path.join(siteDir, 'js')).map(name => `js/${name}`);
+        // A context of its own: no service worker an earlier page left answers for the server.
+        const context = await session.browser.createBrowserContext();
+        const page = await context.newPage();
+        const fetched = [];
+        page.on('request', request => fetched.push(new URL(request.url()).pathname.slice(1)));
+        await page.goto(session.site.url);
+        await page.evaluate(() => window.vellumgard.ready);
+        const { mark, asked } = await page.evaluate(() => ({
+            mark: performance.getEntriesByName('vellumgard-first-picture')[0].startTime,
+            asked: Object.fromEntries(performance.getEntriesByType('resource')
+                .map(entry => [new URL(entry.name).pathname.slice(1), entry.startTime])),
+        }));
+        // The icons aside, which the browser asks for on its own, for the tab and the manifest.
+        const twice = fetched.filter((file, i) => fetched.indexOf(file) !== i &&
+                                                  !file.endsWith('.png'));
+        assert.deepEqual(twice, []);
+        assert.deepEqual(modules.filter(file => !fetched.includes(file)), [], 'every module');
+        // Not before the mark: Firefox's clock has whole milliseconds, which may be the mark's.
+        const early = modules.filter(file => !first.has(file) && !(asked[file] >= mark));
+        assert.deepEqual(early, [], `asked for before the first picture at ${mark} ms`);
+        await context.close();
     });
 
     // The module's picture is Board::playPixels square; the canvas's own size, which the page and
@@ -116,6 +149,9 @@ describe('a page that cannot run says so in one sentence', () => {
         // down the imports stops them all, and the page names it.
         { name: 'a module of the page missing', missing: ['js/sentences.js'],
           sentence: /^Vellumgard could not be loaded: the file js\/sentences\.js did not arrive\.$/ },
+        // One of the modules fetched after the first picture.
+        { name: 'a module of the rest of the page missing', missing: ['js/panels.js'],
+          sentence: /^Vellumgard could not be loaded: the file js\/panels\.js did not arrive\.$/ },
         { name: 'the WebAssembly file missing', missing: ['vellumgard.wasm'],
           sentence: /^Vellumgard could not be loaded: the file vellumgard\.wasm did not arrive\.$/ },
         // A double-click on index.html: the browser's refusal to fetch from a file is the cause.

@@ -258,7 +258,7 @@ describe('where the browser keeps nothing', needsSim, () => {
 describe('a kept record that does not read', needsSim, () => {
     const good = () => simRecord(presses.slice(0, 3));
     const cases = [
-        ['made by another version of the game', text => text.replace(/^1~[^~]+~/, '1~0.9.0~')],
+        ['played by rules this version does not have', text => text.replace(/^2~[^~]+~/, '2~9~')],
         ['damaged', text => text.slice(0, -1) + (text.endsWith('0') ? '1' : '0')],
         ['not a record at all', () => '{"battle": 3}'],
     ];

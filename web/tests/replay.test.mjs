@@ -2,12 +2,14 @@
 // against the sim's state after each command, Play from here, the battle kept in storage left
 // alone, and links whose record does not read.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
     canvasPixels, dumpUnits, events, isFirefox, keptBattleKey, openPage, playPress, readScript, runSim,
-    serveSite, simAvailable, simDumps, simEvents, simPath, simRecord, simReplay, startBattle, state,
-    useBrowserAndSite,
+    serveSite, simAvailable, simDumps, simEvents, simPath, simRecord, simReplay, sourceDir, startBattle,
+    state, useBrowserAndSite,
 } from './support.mjs';
 import {
     commandSaid, currentUnit, cursor, focused, focusShown, hear, keyCommand, noticeLine, said,
@@ -213,6 +215,23 @@ describe('a shared battle', needsSim, () => {
         await page.close();
     });
 
+    test('a link shared with 1.0.0 replays the battle it was, says nothing of its format, and is ' +
+         'shared again in the format of today', async () => {
+        const recordsDir = path.join(sourceDir, 'rules', 'tests', 'records-1.0.0');
+        const text = readFileSync(path.join(recordsDir, 'win.record'), 'utf8').trim();
+        assert.match(text, /^1~1\.0\.0~45~/);
+        const page = await startBattle(session.browser, linkTo(session.site, text));
+        await page.click('#replay-end');
+        assert.equal(await state(page), readFileSync(path.join(recordsDir, 'win.final'), 'utf8'));
+        assert.match((await bar(page)).place, /^Command 45 of 45: .* The battle is over\.$/);
+        assert.deepEqual(await noteLines(page), []);
+        assert.equal(await record(page), simRecord(wonBattle));
+        assert.match(await record(page), /^2~1~45~/);
+        assert.deepEqual(await dialogs(page), []);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
     test('leaves the battle kept in storage alone until the player plays from it', async () => {
         const own = await startBattle(session.browser, session.site.url);
         for (const press of presses.slice(0, 3)) {
@@ -356,9 +375,9 @@ describe('a link whose record does not read', needsSim, () => {
     const good = () => simRecord(presses.slice(0, 6));
     const longest = 65536;
     const cases = [
-        ['cut short', text => text.replace(/~(\d+)~/, (_, n) => `~${Number(n) + 1}~`)],
+        ['cut short', text => text.replace(/^(\d+~\d+)~(\d+)~/, (_, head, n) => `${head}~${Number(n) + 1}~`)],
         ['with its check changed', text => text.slice(0, -1) + (text.endsWith('0') ? '1' : '0')],
-        ['of another version of the game', text => text.replace(/^1~[^~]+~/, '1~0.9.0~')],
+        ['played by rules this version does not have', text => text.replace(/^2~[^~]+~/, '2~9~')],
         ['holding markup', () => '<img src=x onerror="document.title=\'changed\'">'],
         ['far longer than any battle\'s', () => 'A'.repeat(longest + 1),
          `The record has ${longest + 1} characters, far more than any battle's (at most ` +

@@ -255,7 +255,9 @@ export async function openPage(browser, url, { width = 1000, height = 860, scale
 }
 
 // The page with the battle begun. The computer's turns play at once, as the sim plays them,
-// unless `pacing` (milliseconds per computer-side unit) says otherwise.
+// unless `pacing` (milliseconds per computer-side unit) says otherwise; their notices open boxes,
+// as the window's and the sim's do, unless `computerTurns` says 'log', or null for the page's own
+// choice (a new player's: the log).
 export async function startBattle(browser, url, options) {
     const page = await openPage(browser, url, options);
     await page.evaluate(() => window.vellumgard.ready);
@@ -270,6 +272,10 @@ export async function startBattle(browser, url, options) {
         });
     }
     await page.evaluate(ms => window.vellumgard.setPacing(ms), options?.pacing ?? 0);
+    const where = options?.computerTurns === undefined ? 'boxes' : options.computerTurns;
+    if (where !== null) {
+        await page.evaluate(where => window.vellumgard.setComputerTurns(where), where);
+    }
     return page;
 }
 

@@ -57,19 +57,35 @@ describe('the computer\'s turns in the log', () => {
         });
     }
 
-    test('is a setting the page remembers, and the boxes come back with it', async () => {
-        const page = await startBattle(session.browser, session.site.url);
+    test('are a new player\'s default, and the boxes of the window a setting the page remembers',
+         async () => {
+        const page = await startBattle(session.browser, session.site.url, { computerTurns: null });
         await page.evaluate(() => localStorage.clear());  // a first visit
         await page.reload();
         await page.evaluate(() => window.vellumgard.ready);
+        await page.evaluate(() => window.vellumgard.setPacing(0));
         const checked = () => page.$eval('input[name="computer-turns"]:checked', r => r.value);
-        assert.equal(await checked(), 'boxes', 'in boxes, as the window');
-        await page.click('input[value="log"]');
+        assert.equal(await checked(), 'log', 'in the log, beside the board');
+        // The won battle's first fifteen presses: the last ends in the Bad Guy Leader's blow that
+        // kills Poldrum, which opens no box.
+        const win = readScript('win.script').filter(c => c.kind === 'left');
+        const own = [];
+        for (const press of win.slice(0, 15)) {
+            own.push(...(await page.evaluate((c, r) => window.vellumgard.forecast(c, r),
+                                             ...squareOf(press))).notices);
+            await playPress(page, press);
+        }
+        assert.deepEqual(noticesOf(await events(page)), own, 'the player\'s own notices alone');
+        const logged = await page.evaluate(() => window.vellumgard.notices());
+        assert.deepEqual(logged.slice(-2).map(([caption]) => caption),
+                         ['Battle Ensues!', 'Notice of Death'], 'the computer\'s in the log');
+        assert.match(logged.at(-2)[1], /^Bad Guy Leader attacks Poldrum/);
+        await page.click('input[value="boxes"]');
         await page.reload();
         await page.evaluate(() => window.vellumgard.ready);
+        assert.equal(await checked(), 'boxes', 'as the window shows them, once chosen');
+        await page.evaluate(() => window.vellumgard.setComputerTurns('log'));
         assert.equal(await checked(), 'log');
-        await page.evaluate(() => window.vellumgard.setComputerTurns('boxes'));
-        assert.equal(await checked(), 'boxes');
         await assert.rejects(page.evaluate(() => window.vellumgard.setComputerTurns('later')));
         await page.close();
     });

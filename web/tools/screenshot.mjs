@@ -10,13 +10,17 @@
 //   end       the battle ended by File > Exit, Yes
 //   replay    the link of twenty presses into the won battle, opened as a replay and shown at its
 //             last attack, 1280 x 800
+//   reply     fourteen presses into the won battle, the computer's reply shown, the pointer on
+//             column 6, row 7, where the Bad Guy Leader would strike Poldrum down, 1280 x 800
+//   reply-phone  the same on a phone's screen, 390 x 844 at two device pixels per CSS pixel
 import {
     boardPoint, launchBrowser, playCommand, playPress, pressBoard, readScript, serveSite,
     startBattle,
 } from '../tests/support.mjs';
 
 const [out, scene = 'start'] = process.argv.slice(2);
-const scenes = ['start', 'forecast', 'phone', 'menu', 'notice', 'end', 'replay'];
+const scenes = ['start', 'forecast', 'phone', 'menu', 'notice', 'end', 'replay', 'reply',
+                'reply-phone'];
 if (!out || !scenes.includes(scene)) {
     console.error(`usage: screenshot.mjs OUT.png [${scenes.join('|')}]`);
     process.exit(2);
@@ -25,8 +29,9 @@ if (!out || !scenes.includes(scene)) {
 const site = await serveSite();
 const browser = await launchBrowser();
 try {
-    const viewport = scene === 'phone' ? { width: 390, height: 844, scale: 2 } :
-        { width: 1280, height: 800 };
+    // The settings as a new player finds them.
+    const viewport = { computerTurns: null, ...(scene.endsWith('phone') ?
+        { width: 390, height: 844, scale: 2 } : { width: 1280, height: 800 }) };
     let page = await startBattle(browser, site.url, viewport);
     const pointAt = async (x, y) => {
         const point = await boardPoint(page, x, y);
@@ -39,6 +44,12 @@ try {
         for (const press of readScript('win.script').filter(c => c.kind === 'left').slice(0, 20)) {
             await playPress(page, press);
         }
+        rest = () => pointAt(390, 450);
+    } else if (scene.startsWith('reply')) {
+        for (const press of readScript('win.script').filter(c => c.kind === 'left').slice(0, 14)) {
+            await playPress(page, press);
+        }
+        await page.$eval('#show-reply', box => box.click());  // without scrolling to it
         rest = () => pointAt(390, 450);
     } else if (scene === 'menu') {
         await page.click('#file-menu');

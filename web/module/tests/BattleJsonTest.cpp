@@ -256,7 +256,7 @@ TEST(BattleJson, TheForecastsBlockedPushAndCounterFloor) {
     forecast.nextUnit = 2;
     const std::string plain = forecastJson(forecast);
     EXPECT_TRUE(isJson(plain));
-    EXPECT_NE(plain.find("\"next\":2,\"pushBlocked\":null,\"counterFloor\":null}"),
+    EXPECT_NE(plain.find("\"next\":2,\"struckBy\":[],\"pushBlocked\":null,\"counterFloor\":null}"),
               std::string::npos)
         << plain;
     forecast.attack = {1, 7, 15, 2, -1, 60, true};
@@ -281,6 +281,29 @@ TEST(BattleJson, ForecastAndSquares) {
     EXPECT_EQ(squaresJson({}), "[]");
     EXPECT_EQ(squaresJson({{0, 9}, {11, 0}}), "[[0,9],[11,0]]");
     EXPECT_EQ(sharedJson(45), "{\"commands\":45}");
+}
+
+// Each computer-side turn carries its target's hp as the blow falls and as the turn leaves it, for
+// the page's "120 → 75"; a turn without a blow has none.
+TEST(BattleJson, TheReplyWithEachBlowsHitPoints) {
+    Reply reply;
+    reply.notices = {{6, {"Battle Ensues!", "A blow."}}};
+    reply.turns = {{6, {{7, 7}, {6, 7}}, 1, 120, 75}, {7, {}, 0, 0, 0}};
+    Unit brannoc;
+    brannoc.id = 1;
+    brannoc.hp = 120;
+    brannoc.x = 6;
+    brannoc.y = 8;
+    Unit struck = brannoc;
+    struck.hp = 75;
+    reply.units = {{brannoc, struck}};
+    reply.nextUnit = 2;
+    const std::string json = replyJson(reply);
+    EXPECT_TRUE(isJson(json));
+    EXPECT_EQ(json, "{\"notices\":[[\"Battle Ensues!\",\"A blow.\"]],\"units\":[{\"id\":1,"
+                    "\"hp\":75,\"x\":6,\"y\":8}],\"turns\":[{\"id\":6,\"walk\":[[7,7],[6,7]],"
+                    "\"target\":1,\"targetHp\":[120,75]},{\"id\":7,\"walk\":[],\"target\":null,"
+                    "\"targetHp\":null}],\"won\":false,\"lost\":false,\"next\":2}");
 }
 
 }  // namespace

@@ -104,4 +104,15 @@ export function boardPixelAt(clientX, clientY) {
             toBoardPixel(clientY + scrolled.y - top, side, boardPixels)];
 }
 
+/**
+ * Whether a point of the viewport lies on the board as shown.
+ * @param {number} clientX
+ * @param {number} clientY
+ */
+export function onBoard(clientX, clientY) {
+    const { left, top, side } = boardPlace;
+    const [x, y] = [clientX + scrolled.x - left, clientY + scrolled.y - top];
+    return side > 0 && x >= 0 && y >= 0 && x < side && y < side;
+}
+
 window.addEventListener('resize', fitBoard);

@@ -18,7 +18,9 @@
 
 const notStarted = 'the battle has not started yet: wait for vellumgard.ready';
 
-/** @type {any} the instance createVellumgard() made, once it is there */
+/** @typedef {import('../../module/BattleJson.js').Replayed} Replayed */
+
+/** @type {import('../../module/Module.js').VellumgardModule | null} the instance, once there */
 let module = null;
 /** @type {ImageData | null} over the module's picture, which never moves */
 let picture = null;
@@ -28,6 +30,14 @@ export const started = () => module !== null;
 
 /** Whether the page can load the module at all: its glue arrived (vellumgard.js). */
 export const glueArrived = () => typeof globalThis.createVellumgard === 'function';
+
+/** The module, where it is there. */
+function loaded() {
+    if (!module) {
+        throw new Error(notStarted);
+    }
+    return module;
+}
 
 /**
  * Instantiates the module with `pageSide`; resolves once it is there. `fail` is told why, where
@@ -42,7 +52,7 @@ export function load(pageSide, fail) {
     const vgPage = {
         ...pageSide,
         /**
-         * @param {Uint8Array} heap
+         * @param {Uint8Array<ArrayBuffer>} heap
          * @param {number} pointer
          * @param {number} width
          * @param {number} height
@@ -71,39 +81,34 @@ export function load(pageSide, fail) {
             return response.arrayBuffer();
         }).then(bytes => WebAssembly.compile(bytes));
         /** @type {Promise<WebAssembly.Module>} */
-        const compiling = /** @type {any} */ (window).vgCompiling ?? Promise.reject();
+        const compiling = window.vgCompiling ?? Promise.reject();
         compiling.catch(fetched)
             .then(compiled => WebAssembly.instantiate(compiled, imports))
             .then(instance => receive(instance), fail);
         return {};
     };
-    return globalThis.createVellumgard({ vgPage, instantiateWasm }).then(
-        /** @param {any} instance */ instance => {
-            module = instance;
-        });
+    const create = /** @type {NonNullable<typeof globalThis.createVellumgard>} */ (
+        globalThis.createVellumgard);
+    return create({ vgPage, instantiateWasm }).then(instance => {
+        module = instance;
+    });
 }
 
 /** @param {number} pointer */
-const text = pointer => module.UTF8ToString(pointer);
+const text = pointer => loaded().UTF8ToString(pointer);
 
 /**
  * An answer of the module that waits on nothing, read as JSON.
- * @param {string} entry
+ * @param {`vg_${string}`} entry
  * @param {number[]} args
  */
 function readJson(entry, ...args) {
-    if (!module) {
-        throw new Error(notStarted);
-    }
-    return JSON.parse(text(module['_' + entry](...args)));
+    return JSON.parse(text(loaded()[`_${entry}`](...args)));
 }
 
 /** The battle's state dump, as vellumgard-sim prints it for `state`. @returns {string} */
 export function stateDump() {
-    if (!module) {
-        throw new Error(notStarted);
-    }
-    return text(module._vg_state());
+    return text(loaded()._vg_state());
 }
 
 /** @returns {import('./state.js').Battle} */
@@ -119,6 +124,14 @@ export const ground = () => readJson('vg_board');
  */
 export const forecast = (column, row) => readJson('vg_forecast', column, row);
 /**
+ * The whole left press on (column, row), the computer's turns after it included, played on a copy
+ * of the battle; null wherever forecast() is null.
+ * @param {number} column
+ * @param {number} row
+ * @returns {import('./state.js').Reply | null}
+ */
+export const reply = (column, row) => readJson('vg_reply', column, row);
+/**
  * The squares the computer-side unit on (column, row) could strike in its next turn.
  * @param {number} column
  * @param {number} row
@@ -127,13 +140,13 @@ export const forecast = (column, row) => readJson('vg_forecast', column, row);
 export const reach = (column, row) => readJson('vg_reach', column, row);
 
 /** Sets the battle up and puts its first picture on the canvas. */
-export const start = () => module.ccall('vg_start', null, [], []);
+export const start = () => loaded().ccall('vg_start', null, [], []);
 
 /**
  * Decodes the images the first picture did not need; the problem where one does not decode.
  * @returns {string}
  */
-export const decodeRest = () => text(module._vg_decode_rest());
+export const decodeRest = () => text(loaded()._vg_decode_rest());
 
 /**
  * Runs a command of the module (a press, Exit), which may wait on dialogs and pauses.
@@ -142,28 +155,38 @@ export const decodeRest = () => text(module._vg_decode_rest());
  * @returns {Promise<void>}
  */
 export const command = (entry, args) =>
-    module.ccall(entry, null, args.map(() => 'number'), args, { async: true });
+    loaded().ccall(entry, null, args.map(() => 'number'), args, { async: true });
 
 /** The record's text of the battle on the board. @returns {string} */
-export const recordText = () => text(module._vg_record());
+export const recordText = () => text(loaded()._vg_record());
 
 /**
  * A record's text given to one of the module's readers, vg_resume or vg_load_replay: before the
  * battle begins and no command is under way, so ccall may pass the text.
- * @param {'vg_resume' | 'vg_load_replay'} entry
+ * @template {'vg_resume' | 'vg_load_replay'} Entry
+ * @param {Entry} entry
  * @param {string} record
+ * @returns {Entry extends 'vg_resume' ? import('../../module/BattleJson.js').Resumed :
+ *   import('../../module/BattleJson.js').Loaded}
  */
 export const readRecord = (entry, record) =>
-    JSON.parse(module.ccall(entry, 'string', ['string'], [record]));
+    JSON.parse(loaded().ccall(entry, 'string', ['string'], [record]));
 
 /** Whether the record has a command to take back. */
-export const canTakeBack = () => module._vg_can_take_back() === 1;
-/** Takes the last command back: { log, command }. */
-export const takeBack = () => JSON.parse(text(module._vg_take_back()));
+export const canTakeBack = () => loaded()._vg_can_take_back() === 1;
 /**
- * The replay's battle after its first n commands: { log, notices, command, ended }.
- * @param {number} n
+ * Takes the last command back: the battle before it, with it as the command; null where none.
+ * @returns {(Replayed & { command: import('../../module/BattleJson.js').ShownCommand }) | null}
  */
-export const replayTo = n => JSON.parse(text(module._vg_replay_to(n)));
-/** The replay's battle as shown becomes the player's own: { log }, or null. */
-export const playFrom = () => JSON.parse(text(module._vg_play_from()));
+export const takeBack = () => JSON.parse(text(loaded()._vg_take_back()));
+/**
+ * The replay's battle after its first n commands; null outside a replay or beyond its end.
+ * @param {number} n
+ * @returns {Replayed | null}
+ */
+export const replayTo = n => JSON.parse(text(loaded()._vg_replay_to(n)));
+/**
+ * The replay's battle as shown becomes the player's own; null where it has ended.
+ * @returns {Replayed | null}
+ */
+export const playFrom = () => JSON.parse(text(loaded()._vg_play_from()));

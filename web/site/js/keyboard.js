@@ -7,7 +7,7 @@ import * as glue from './glue.js';
 import { drawLayer } from './layer.js';
 import { announce } from './live.js';
 import { restOn } from './panels.js';
-import { noticeLine, squareSentence, turnLine, unitById } from './sentences.js';
+import { noticeLine, replyPhrase, squareSentence, turnLine, unitById } from './sentences.js';
 import { on, squares, state } from './state.js';
 
 /** @param {string} id */
@@ -32,7 +32,11 @@ function sentenceOf(x, y) {
     const battle = /** @type {import('./state.js').Battle} */ (state.battle);
     const ground = /** @type {import('./state.js').Ground} */ (state.ground);
     const press = battle.ended || state.running ? null : glue.forecast(x, y);
-    return squareSentence(battle, ground, x, y, press);
+    const sentence = squareSentence(battle, ground, x, y, press);
+    // Where the player shows the computer's reply, it is said after what the press itself does.
+    const reply = press && state.showReply ? glue.reply(x, y) : null;
+    const then = reply ? replyPhrase(battle, reply) : '';
+    return then ? `${sentence}. ${then}` : sentence;
 }
 
 // The cursor's square is what the square's panel, the forecast and the layer point at.

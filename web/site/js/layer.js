@@ -2,6 +2,10 @@
 // does not: the enemy reach, the computer's trails, the square pointed at and what a press there
 // would do, the keyboard's cursor, the unit about to act, and every unit's hit points. The board's
 // canvas keeps exactly the pictures the battle puts on it.
+// Nothing here is told by hue alone, for the players who do not see red against green and for a
+// screen in grey: the reach is hatched, each mark has a dark band under it and a shape of its own
+// (an attack a cross, a gift a plus, a refusal a dashed outline), and each unit its side's
+// triangle in its corner (▲ the player's, ▼ the computer's), as the turn order shows them.
 import * as glue from './glue.js';
 import { refused, unitById, unitOn } from './sentences.js';
 import { squares, state } from './state.js';
@@ -12,10 +16,13 @@ const area = /** @type {HTMLElement} */ (document.getElementById('board-area'));
 
 const colours = {
     reach: 'rgba(235, 45, 30, 0.2)', reachEdge: 'rgba(255, 80, 60, 0.95)',
-    hover: '#ffffff', refused: 'rgba(255, 255, 255, 0.75)', attack: '#ff4b3a',
-    give: '#6fe07a', acting: '#ffd23f', trail: 'rgba(255, 210, 63, 0.9)',
+    hatchDark: 'rgba(0, 0, 0, 0.75)', hatchLight: 'rgba(255, 235, 230, 0.85)',
+    under: 'rgba(0, 0, 0, 0.8)',
+    hover: '#ffffff', refused: 'rgba(255, 255, 255, 0.75)', attack: '#ffa090',
+    give: '#86f090', acting: '#ffd23f', trail: 'rgba(255, 210, 63, 0.9)',
     playerLabel: 'rgba(18, 42, 96, 0.88)', computerLabel: 'rgba(112, 14, 14, 0.9)',
     changed: '#ffd23f',
+    reply: '#6fdcff', replyCasing: 'rgba(0, 24, 34, 0.9)', replyInk: '#00222e',
 };
 
 /**
@@ -38,10 +45,17 @@ export function drawLayer() {
     const g = layerGeometry();
     drawReach(g, battle);
     drawTrails(g, battle);
+    const reply = state.reply && replyPaths(battle, state.forecast, state.reply);
+    if (reply) {
+        drawReplyWalks(g, reply);
+    }
     drawPointed(g);
     drawCursor(g);
     drawActor(g, battle);
     drawLabels(g, battle);
+    if (reply) {
+        drawReplyHp(g, reply);
+    }
 }
 
 /** @returns {Geometry} */
@@ -83,25 +97,28 @@ function reachShown(battle) {
 }
 
 /**
- * The enemy reach: tinted squares inside the outline of the whole area.
+ * The enemy reach: tinted and hatched squares inside the outline of the whole area. The hatch is
+ * a dark stripe beside a light one, so that one of them stands out on every ground, in any
+ * colour vision; the red tint is for those who see it.
  * @param {Geometry} g
  * @param {import('./state.js').Battle} battle
  */
 function drawReach(g, battle) {
     const c = layerContext;
     const reach = new Set(reachShown(battle).map(([x, y]) => x * squares + y));
+    if (!reach.size) {
+        return;
+    }
     /** @param {number} x @param {number} y */
     const inReach = (x, y) => x >= 0 && x < squares && y >= 0 && y < squares &&
         reach.has(x * squares + y);
-    c.fillStyle = colours.reach;
-    c.strokeStyle = colours.reachEdge;
-    c.lineWidth = g.line;
-    c.beginPath();
+    const area = new Path2D();
+    const edge = new Path2D();
     const half = g.line / 2;
     for (const key of reach) {
         const [x, y] = [Math.floor(key / squares), key % squares];
         const { left, top, width, height } = g.box(x, y);
-        c.fillRect(left, top, width, height);
+        area.rect(left, top, width, height);
         const [right, bottom] = [left + width, top + height];
         const sides = [
             [0, -1, left, top + half, right, top + half],
@@ -111,12 +128,36 @@ function drawReach(g, battle) {
         ];
         for (const [dx, dy, x0, y0, x1, y1] of sides) {
             if (!inReach(x + dx, y + dy)) {
-                c.moveTo(x0, y0);
-                c.lineTo(x1, y1);
+                edge.moveTo(x0, y0);
+                edge.lineTo(x1, y1);
             }
         }
     }
-    c.stroke();
+    c.fillStyle = colours.reach;
+    c.fill(area);
+    // Stripes from top left to bottom right across the whole area, so that they run on from
+    // square to square.
+    c.save();
+    c.clip(area);
+    const period = Math.max(4 * g.line, Math.round(g.side / squares / 4));
+    const stripes = new Path2D();
+    for (let at = -g.side; at < g.side; at += period) {
+        stripes.moveTo(at, 0);
+        stripes.lineTo(at + g.side, g.side);
+    }
+    c.lineWidth = g.line;
+    c.strokeStyle = colours.hatchDark;
+    c.stroke(stripes);
+    c.translate(g.line * Math.SQRT2, 0);  // the light stripe beside the dark one, not on it
+    c.strokeStyle = colours.hatchLight;
+    c.stroke(stripes);
+    c.restore();
+    c.lineWidth = g.line * 2;
+    c.strokeStyle = colours.under;
+    c.stroke(edge);
+    c.lineWidth = g.line;
+    c.strokeStyle = colours.reachEdge;
+    c.stroke(edge);
 }
 
 /**
@@ -152,8 +193,10 @@ function drawTrails(g, battle) {
 }
 
 /**
- * The square under the pointer, outlined in the colour of what a press there would do, and the
- * square a push would send the enemy to, dashed.
+ * The square under the pointer, outlined in the colour of what a press there would do and marked
+ * with its shape: a cross in the corner for an attack, a plus for a gift, the outline dashed for a
+ * refusal; and the square a push would send the enemy to, dashed, with a dot at its middle. Every
+ * line has a darker band under it, which shows it on light ground.
  * @param {Geometry} g
  */
 function drawPointed(g) {
@@ -165,23 +208,72 @@ function drawPointed(g) {
     const c = layerContext;
     const kind = forecast?.press;
     const isRefused = refused(kind);
-    c.strokeStyle = kind === 'attack' ? colours.attack : kind === 'give' ? colours.give :
+    const colour = kind === 'attack' ? colours.attack : kind === 'give' ? colours.give :
         isRefused ? colours.refused : colours.hover;
-    c.lineWidth = g.line * 1.5;
-    const inset = c.lineWidth / 2;
+    const width = g.line * 1.5;
+    const inset = width;  // the dark band's half width: the whole of it inside the square
+    /**
+     * A path drawn as a dark band with the mark's colour along its middle.
+     * @param {Path2D} path
+     * @param {string} ink
+     * @param {number[]} dash
+     */
+    const draw = (path, ink, dash) => {
+        c.setLineDash(dash);
+        c.lineWidth = width * 2;
+        c.strokeStyle = colours.under;
+        c.stroke(path);
+        c.lineWidth = width;
+        c.strokeStyle = ink;
+        c.stroke(path);
+        c.setLineDash([]);
+    };
     /** @param {{ left: number, top: number, width: number, height: number }} box */
-    const outline = ({ left, top, width, height }) =>
-        c.strokeRect(left + inset, top + inset, width - 2 * inset, height - 2 * inset);
-    c.setLineDash(isRefused ? [g.line * 3, g.line * 2] : []);
-    outline(g.box(hovered[0], hovered[1]));
-    c.setLineDash([g.line * 3, g.line * 2]);
+    const outline = box => {
+        const path = new Path2D();
+        path.rect(box.left + inset, box.top + inset, box.width - 2 * inset,
+                  box.height - 2 * inset);
+        return path;
+    };
+    const dashes = [g.line * 3, g.line * 2];
+    const box = g.box(hovered[0], hovered[1]);
+    draw(outline(box), colour, isRefused ? dashes : []);
+    if (kind === 'attack' || kind === 'give') {
+        // In the top right corner: the labels take the top left and the bottom.
+        const arm = Math.round(box.width * 0.11);
+        const [x, y] = [box.left + box.width - inset - width - arm * 1.6,
+                        box.top + inset + width + arm * 1.6];
+        const sign = new Path2D();
+        if (kind === 'attack') {
+            sign.moveTo(x - arm, y - arm);
+            sign.lineTo(x + arm, y + arm);
+            sign.moveTo(x + arm, y - arm);
+            sign.lineTo(x - arm, y + arm);
+        } else {
+            sign.moveTo(x - arm, y);
+            sign.lineTo(x + arm, y);
+            sign.moveTo(x, y - arm);
+            sign.lineTo(x, y + arm);
+        }
+        draw(sign, colour, []);
+    }
     for (const { before, after } of forecast?.changes ?? []) {
         const moved = before.x !== after.x || before.y !== after.y;
-        if (moved && after.x < squares && after.y < squares) {
-            outline(g.box(after.x, after.y));
+        const pointed = after.x === hovered[0] && after.y === hovered[1];  // a move's own
+        if (moved && !pointed && after.x < squares && after.y < squares) {
+            const to = g.box(after.x, after.y);
+            draw(outline(to), colour, dashes);
+            const [cx, cy] = g.centre(after.x, after.y);
+            c.fillStyle = colours.under;
+            c.beginPath();
+            c.arc(cx, cy, width * 2, 0, 2 * Math.PI);
+            c.fill();
+            c.fillStyle = colour;
+            c.beginPath();
+            c.arc(cx, cy, width, 0, 2 * Math.PI);
+            c.fill();
         }
     }
-    c.setLineDash([]);
 }
 
 /**
@@ -242,8 +334,9 @@ function drawActor(g, battle) {
 }
 
 /**
- * Each living unit's hit points, and a computer-side unit's number, small and legible at every
- * size. Where the forecast changes a unit's hit points, its label shows the outcome.
+ * Each living unit's hit points, its side's triangle, and a computer-side unit's number, small and
+ * legible at every size. Where the forecast changes a unit's hit points, its label shows the
+ * outcome.
  * @param {Geometry} g
  * @param {import('./state.js').Battle} battle
  */
@@ -260,14 +353,151 @@ function drawLabels(g, battle) {
         const after = hpAfter.get(u.id);
         const changes = after !== undefined && after !== u.hp;
         const hp = label(changes ? `${u.hp}\u2192${after}` : String(u.hp), font, fill,
-                         changes ? colours.changed : '#fff');
+                         changes ? colours.changed : '#fff', null);
         layerContext.drawImage(hp, Math.round(b.left + (b.width - hp.width) / 2),
                                b.top + b.height - hp.height - 1);
+        // The side's triangle in the corner, where the hit points, which may grow into the
+        // forecast's outcome, leave it the room; with a computer-side unit's number after it.
         const number = !u.player && /#(\d+)$/.exec(u.name);
-        if (number) {
-            layerContext.drawImage(label('#' + number[1], tagFont, fill, '#fff'),
-                                   b.left + 1, b.top + 1);
+        layerContext.drawImage(label(number ? '#' + number[1] : '', tagFont, fill, '#fff',
+                                     u.player ? 'up' : 'down'), b.left + 1, b.top + 1);
+    }
+}
+
+/**
+ * The computer's reply as the layer draws it: each turn's walk from the square the unit stands on
+ * once the player's command is done (a push may have moved it), and the square of the unit it
+ * strikes; each unit whose hit points the computer's turns change, with those the player's command
+ * leaves it and those the reply does, on the square it ends on.
+ * @typedef {{ walks: { path: number[][], strikes: number[] | null }[],
+ *   hp: { square: number[], before: number, after: number }[] }} ReplyPaths
+ */
+
+/**
+ * @param {import('./state.js').Battle} battle
+ * @param {import('./state.js').Forecast | null} forecast
+ * @param {import('./state.js').Reply} reply
+ * @returns {ReplyPaths}
+ */
+function replyPaths(battle, forecast, reply) {
+    /** @type {Map<number, { square: number[], hp: number }>} */
+    const now = new Map(battle.units.map(u => [u.id, { square: [u.x, u.y], hp: u.hp }]));
+    for (const u of forecast?.units ?? []) {
+        now.set(u.id, { square: [u.x, u.y], hp: u.hp });
+    }
+    const commanded = new Map([...now].map(([id, { hp }]) => [id, hp]));
+    const walks = reply.turns.map(({ id, walk, target }) => {
+        const unit = /** @type {{ square: number[] }} */ (now.get(id));
+        const path = [unit.square, ...walk];
+        unit.square = path[path.length - 1];
+        return { path, strikes: target === null ? null : now.get(target)?.square ?? null };
+    });
+    const hp = reply.units.flatMap(({ id, hp: after, x, y }) => {
+        const before = commanded.get(id) ?? after;
+        const onBoard = x >= 0 && x < squares && y >= 0 && y < squares;
+        const square = onBoard ? [x, y] : now.get(id)?.square ?? [x, y];
+        return before === after ? [] : [{ square, before, after }];
+    });
+    return { walks, hp };
+}
+
+/**
+ * Each computer-side unit's walk in the reply, dashed from where it stands as the paced turns'
+ * trails are, but from a ring to an arrowhead, in a colour of its own over a dark casing; and its
+ * blow, a solid arrow up to the square of the unit it strikes.
+ * @param {Geometry} g
+ * @param {ReplyPaths} reply
+ */
+function drawReplyWalks(g, reply) {
+    const c = layerContext;
+    c.lineJoin = 'round';
+    c.lineCap = 'round';
+    /** @param {number[][]} points @param {number} width @param {number[]} dash */
+    const line = (points, width, dash) => {
+        const trace = () => {
+            c.beginPath();
+            points.forEach(([x, y], i) => (i ? c.lineTo(x, y) : c.moveTo(x, y)));
+            c.stroke();
+        };
+        c.strokeStyle = colours.replyCasing;
+        c.lineWidth = width * 2.2;
+        trace();
+        c.strokeStyle = colours.reply;
+        c.lineWidth = width;
+        c.setLineDash(dash);
+        trace();
+        c.setLineDash([]);
+    };
+    /** @param {number[]} from @param {number[]} tip @param {number} size */
+    const head = ([x0, y0], [x1, y1], size) => {
+        const length = Math.hypot(x1 - x0, y1 - y0) || 1;
+        const [dx, dy] = [(x1 - x0) / length, (y1 - y0) / length];
+        c.beginPath();
+        c.moveTo(x1 + dx * size, y1 + dy * size);
+        c.lineTo(x1 - dy * size * 0.8, y1 + dx * size * 0.8);
+        c.lineTo(x1 + dy * size * 0.8, y1 - dx * size * 0.8);
+        c.closePath();
+        c.fillStyle = colours.reply;
+        c.strokeStyle = colours.replyCasing;
+        c.lineWidth = g.line;
+        c.fill();
+        c.stroke();
+    };
+    const size = Math.max(g.line * 3, g.side / squares * 0.12);  // of an arrowhead
+    const walks = reply.walks.map(({ path, strikes }) => {
+        const points = path.map(([x, y]) => g.centre(x, y));
+        // A blow: from beyond the ring of the striker's square, its arrowhead's tip at the edge of
+        // the struck one's, whose label it leaves clear.
+        const [x0, y0] = points[points.length - 1];
+        const [x1, y1] = strikes ? g.centre(strikes[0], strikes[1]) : [x0, y0];
+        const tip = 0.5 - size * 1.3 / (Math.hypot(x1 - x0, y1 - y0) || 1);
+        const blow = strikes && [[x0 + (x1 - x0) * 0.2, y0 + (y1 - y0) * 0.2],
+                                 [x0 + (x1 - x0) * tip, y0 + (y1 - y0) * tip]];
+        return { points, blow };
+    });
+    // Walks that follow one another down a column share its squares: every line first, then the
+    // rings and arrowheads over them all, so that each walk shows where it begins and ends.
+    for (const { points, blow } of walks) {
+        if (points.length > 1) {
+            line(points, g.line * 1.5, [g.line * 3, g.line * 2]);
         }
+        if (blow) {
+            line(blow, g.line * 2.5, []);
+        }
+    }
+    for (const { points, blow } of walks) {
+        if (points.length > 1) {
+            const [x0, y0] = points[0];
+            c.beginPath();
+            c.arc(x0, y0, size * 0.8, 0, 2 * Math.PI);
+            c.lineWidth = g.line * 1.5;
+            c.strokeStyle = colours.replyCasing;
+            c.stroke();
+            c.lineWidth = g.line;
+            c.strokeStyle = colours.reply;
+            c.stroke();
+            head(points[points.length - 2], points[points.length - 1], size);
+        }
+        if (blow) {
+            head(blow[0], blow[1], size * 1.3);
+        }
+    }
+    c.lineJoin = 'miter';
+    c.lineCap = 'butt';
+}
+
+/**
+ * The hit points the reply leaves each unit it changes with, on a light label at the top of the
+ * square it ends on (the forecast's own are dark, at the bottom).
+ * @param {Geometry} g
+ * @param {ReplyPaths} reply
+ */
+function drawReplyHp(g, reply) {
+    const font = Math.round(Math.max(8.5 * state.layerRatio, g.side / squares * 0.2));
+    for (const { square, before, after } of reply.hp) {
+        const b = g.box(square[0], square[1]);
+        const hp = label(`${before}\u2192${after}`, font, colours.reply, colours.replyInk, null);
+        layerContext.drawImage(hp, b.left + b.width - hp.width - 1, b.top + 1);
     }
 }
 
@@ -277,28 +507,45 @@ const labels = new Map();
 /**
  * A label's picture, drawn once and kept: setting a font and drawing text cost far more than
  * copying the few pixels they make. The hit points a battle shows are few enough to keep all.
+ * `side` puts the side's triangle before the text: 'up' the player's, 'down' the computer's.
  * @param {string} text
  * @param {number} size
  * @param {string} fill
  * @param {string} ink
+ * @param {'up' | 'down' | null} side
  */
-function label(text, size, fill, ink) {
-    const key = `${size} ${fill} ${ink} ${text}`;
+function label(text, size, fill, ink, side) {
+    const key = `${size} ${fill} ${ink} ${side} ${text}`;
     let picture = labels.get(key);
     if (!picture) {
         picture = document.createElement('canvas');
         const c = /** @type {CanvasRenderingContext2D} */ (picture.getContext('2d'));
         const font = `bold ${size}px "DejaVu Sans", "Segoe UI", Tahoma, sans-serif`;
         c.font = font;
-        picture.width = Math.ceil(c.measureText(text).width) + 2 * Math.round(size * 0.25);
+        const pad = Math.round(size * 0.25);
+        const mark = side ? Math.round(size * 0.7) : 0;  // the triangle's width
+        const gap = side && text ? Math.round(size * 0.15) : 0;
+        const textWidth = Math.ceil(c.measureText(text).width);
+        picture.width = textWidth + 2 * pad + mark + gap;
         picture.height = Math.round(size * 1.2);
         c.fillStyle = fill;
         c.fillRect(0, 0, picture.width, picture.height);
+        c.fillStyle = ink;
+        if (side) {
+            const h = mark * 0.9;
+            const top = (picture.height - h) / 2;
+            const [tip, base] = side === 'up' ? [top, top + h] : [top + h, top];
+            c.beginPath();
+            c.moveTo(pad, base);
+            c.lineTo(pad + mark, base);
+            c.lineTo(pad + mark / 2, tip);
+            c.closePath();
+            c.fill();
+        }
         c.font = font;  // sizing the canvas set its context back to the defaults
         c.textAlign = 'center';
         c.textBaseline = 'middle';
-        c.fillStyle = ink;
-        c.fillText(text, picture.width / 2, picture.height / 2 + 0.5);
+        c.fillText(text, pad + mark + gap + textWidth / 2, picture.height / 2 + 0.5);
         labels.set(key, picture);
     }
     return picture;

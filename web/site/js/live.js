@@ -1,8 +1,11 @@
-// The live region: what a screen reader is told as the battle goes, one text after another.
+// The live regions: what a screen reader is told as the battle goes, one text after another; the
+// page's region, or the dialog's own while a dialog is open.
 
 const readGapMs = 100;  // the region stays empty this long before a text, and shows each text
                         // this long at least, so that screen readers catch both
 const region = /** @type {HTMLElement} */ (document.getElementById('announcer'));
+const boxRegion = /** @type {HTMLElement} */ (document.getElementById('notice-announcer'));
+const dialog = /** @type {HTMLDialogElement} */ (document.getElementById('notice'));
 
 /** @type {{ text: string, kind: string | null }[]} texts to read, in order */
 const queue = [];
@@ -28,6 +31,10 @@ export function announce(text, { kind = null } = {}) {
     }
 }
 
+// While a dialog is open the rest of the page is inert and goes unread: the texts go to the
+// dialog's own region then, chosen as each is written.
+const reader = () => dialog.open ? boxRegion : region;
+
 // Emptied before each text, so that the same text twice is read twice.
 function readNext() {
     const item = queue.shift();
@@ -35,9 +42,20 @@ function readNext() {
     if (!item) {
         return;
     }
-    region.textContent = '';
+    reader().textContent = '';
     setTimeout(() => {
-        region.textContent = item.text;
+        reader().textContent = item.text;
         setTimeout(readNext, readGapMs);
     }, readGapMs);
+}
+
+/** A dialog opens: what the page's region holds has been heard. */
+export function dialogOpening() {
+    // Chromium would read it again as the dialog closes and the page is no longer inert.
+    region.textContent = '';
+}
+
+/** The dialog has closed: its region is emptied, so that the next dialog's text is read. */
+export function dialogClosed() {
+    boxRegion.textContent = '';
 }

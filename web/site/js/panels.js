@@ -5,7 +5,7 @@
 import * as glue from './glue.js';
 import { drawLayer } from './layer.js';
 import {
-    currentHeading, forecastLines, groundLine, pacingLine, sideName, unitById, unitOn,
+    currentHeading, forecastLines, groundLine, pacingLine, replyLines, sideName, unitById, unitOn,
 } from './sentences.js';
 import { state } from './state.js';
 
@@ -40,6 +40,7 @@ export function refresh() {
     state.battle = glue.battle();
     state.ground ??= glue.ground();
     state.forecast = state.hovered ? glue.forecast(state.hovered[0], state.hovered[1]) : null;
+    state.reply = replyShown(state.hovered);
     drawLayer();
     showCurrent(state.battle);
     showOrder(state.battle);
@@ -58,10 +59,19 @@ export function restOn(square) {
     state.hovered = square;
     if (state.battle) {
         state.forecast = square ? glue.forecast(square[0], square[1]) : null;
+        state.reply = replyShown(square);
         drawLayer();
         showSquare(state.battle);
     }
 }
+
+/**
+ * The computer's reply to a left press on `square`, where the player shows it and a press there
+ * has a forecast (none while a command runs or once the battle is over).
+ * @param {number[] | null} square
+ */
+const replyShown = square =>
+    state.showReply && square && state.forecast ? glue.reply(square[0], square[1]) : null;
 
 /**
  * A unit's figures as the information box has them, Movement as moves in whole squares. The
@@ -173,7 +183,8 @@ function showSquare(battle) {
     const forecast = state.forecast;
     forecastBox.hidden = !forecast;
     if (forecast) {
-        const lines = forecastLines(battle, forecast, state.ground);
+        const lines = [...forecastLines(battle, forecast, state.ground),
+                       ...thenLines(battle, state.reply)];
         forecastList.replaceChildren(...lines.map(([text, kind, caption]) => {
             const item = document.createElement('li');
             if (caption) {
@@ -190,3 +201,13 @@ function showSquare(battle) {
         }));
     }
 }
+
+/**
+ * The forecast's lines that follow it where the player shows the computer's reply: its turns, one
+ * "Then:" line each.
+ * @param {import('./state.js').Battle} battle
+ * @param {import('./state.js').Reply | null} reply
+ * @returns {[string, string, string][]}
+ */
+const thenLines = (battle, reply) =>
+    reply ? replyLines(battle, reply).map(text => [text, 'then', 'Then:']) : [];

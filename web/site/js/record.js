@@ -6,12 +6,11 @@
 // only as text.
 import { idle, showBattle } from './commands.js';
 import * as glue from './glue.js';
+import { kept, storage, storageKey } from './kept.js';
 import { showLog } from './log.js';
 import { shareLink, tooLong } from './link.js';
 import { commandSentence } from './sentences.js';
 import { on, state } from './state.js';
-
-const storageKey = 'vellumgard.battle';
 
 /** @param {string} id */
 const byId = id => /** @type {HTMLElement} */ (document.getElementById(id));
@@ -34,19 +33,6 @@ const boardArea = byId('board-area');
 let resumedLog = null;
 let saveQueued = false;
 let saidCannotKeep = false;
-
-// Read as the page loads, while the module compiles: the storage's first look takes a few
-// milliseconds, which would otherwise come before the first picture.
-/** @type {Storage | null} where the browser lets the page keep anything */
-let storage = null;
-/** @type {string | null} the text kept there by an earlier visit */
-let kept = null;
-try {
-    storage = window.localStorage;
-    kept = storage.getItem(storageKey);
-} catch {
-    storage = null;
-}
 
 /**
  * One line of its own for each thing the page has to say about the record.
@@ -77,7 +63,8 @@ function forget() {
 
 /**
  * A record's text given to one of the module's readers, refused where it is far too long.
- * @param {'vg_resume' | 'vg_load_replay'} entry
+ * @template {'vg_resume' | 'vg_load_replay'} Entry
+ * @param {Entry} entry
  * @param {string} text
  */
 export function read(entry, text) {
@@ -103,7 +90,7 @@ export function resume() {
     const start = performance.now();
     const resumed = read('vg_resume', kept);
     performance.measure('vellumgard-resume', { start, end: performance.now() });
-    if (resumed.error) {
+    if ('error' in resumed) {
         say('The battle kept from an earlier visit cannot be resumed, so a new one begins. ' +
             resumed.error);
         forget();
@@ -197,7 +184,8 @@ function whyNoTakeBack() {
 }
 
 function takeBackNow() {
-    const taken = glue.takeBack();
+    // whyNoTakeBack has said there is a command to take back.
+    const taken = /** @type {NonNullable<ReturnType<typeof glue.takeBack>>} */ (glue.takeBack());
     showBattle(taken.log, `Took back: ${commandSentence(glue.battle(), taken.command)}`);
     shareBox.hidden = true;
     keep();

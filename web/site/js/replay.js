@@ -37,7 +37,7 @@ export function openLink() {
     const start = performance.now();
     const shared = read('vg_load_replay', link);
     performance.measure('vellumgard-link', { start, end: performance.now() });
-    if (!shared.error) {
+    if (!('error' in shared)) {
         state.replay = { commands: shared.commands, shown: 0, ended: false, playing: 0 };
         disableMenu(true);  // nothing to exit from: the player's battle waits
         return true;
@@ -61,7 +61,8 @@ export function showWithPanels() {
  */
 function showStep(shown) {
     const replay = shownReplay();
-    const step = glue.replayTo(shown);
+    // shown is one of the replay's own places.
+    const step = /** @type {import('./glue.js').Replayed} */ (glue.replayTo(shown));
     replay.shown = shown;
     replay.ended = step.ended;
     replayPlaceElement.textContent = replayPlace(glue.battle(), shown, replay.commands, step);

@@ -5,7 +5,9 @@ import { squares } from './state.js';
 /** @typedef {import('./state.js').Battle} Battle */
 /** @typedef {import('./state.js').Ground} Ground */
 /** @typedef {import('./state.js').Forecast} Forecast */
+/** @typedef {import('./state.js').Reply} Reply */
 /** @typedef {import('./state.js').Unit} Unit */
+/** @typedef {import('../../module/BattleJson.js').ShownCommand} ShownCommand */
 
 /** @type {(battle: Battle, id: number) => Unit} */
 export const unitById = (battle, id) => battle.units[id - 1];
@@ -137,7 +139,7 @@ export function forecastLines(battle, f, ground = null) {
         pass: `${me.name} cannot give health: nothing happens.`,
         attack: `${me.name} attacks.`,
     };
-    lines.push([summaries[f.press], null]);
+    lines.push([withReachWarning(summaries[f.press].replace(/\.$/, ''), battle, f) + '.', null]);
     for (const [caption, text] of f.notices) {
         lines.push([text, 'notice', caption]);
     }
@@ -225,6 +227,79 @@ export function pressPhrase(battle, f, ground = null) {
 }
 
 /**
+ * `text`, what a press does, and where it leaves the unit in reach of a computer-side unit that
+ * will strike it in the computer's turns right after it, "and ends in reach of the Bad Guy
+ * Leader": the forecast knows that much of them, whether or not the player shows their reply.
+ * `named` names the unit, where `text` ends on another one.
+ * @param {string} text
+ * @param {Battle} battle
+ * @param {Forecast} f
+ * @param {boolean} [named]
+ */
+export function withReachWarning(text, battle, f, named = false) {
+    const strikers = [...new Set(f.struckBy ?? [])].map(id => `the ${unitById(battle, id).name}`);
+    const who = named ? `${unitById(battle, battle.current).name} ` : '';
+    return strikers.length ? `${text}, and ${who}ends in reach of ${listed(strikers)}` : text;
+}
+
+/** "a", "a and b", "a, b and c". @param {string[]} items */
+const listed = items => items.length < 2 ? items.join('') :
+    `${items.slice(0, -1).join(', ')} and ${items.at(-1)}`;
+
+/**
+ * The computer's turns that follow a press, in the order they come, as the square's panel's
+ * "Then:" lines: each computer-side unit that walks or strikes, then the battle lost, or whose
+ * turn comes. None where the press hands the turn to no computer-side unit. `spoken` says hit
+ * points as the live region does ("120 to 75 hit points"), in place of "120 → 75".
+ * @param {Battle} battle
+ * @param {Reply} reply
+ * @param {{ spoken?: boolean }} [options]
+ * @returns {string[]}
+ */
+export function replyLines(battle, reply, { spoken = false } = {}) {
+    if (!reply.turns.length) {
+        return [];
+    }
+    /** @param {number} id */
+    const name = id => unitById(battle, id).name;
+    const lines = reply.turns.flatMap(({ id, walk, target, targetHp }) => {
+        const parts = [];
+        const end = walk.at(-1);
+        if (end) {
+            parts.push(`walks to column ${end[0]}, row ${end[1]}`);
+        }
+        if (target !== null && targetHp) {
+            const [before, after] = targetHp;
+            const falls = after <= 0 && before > 0 ? `, and ${name(target)} falls` : '';
+            parts.push(spoken ? `attacks ${name(target)}, ${before} to ${hitPoints(after)}${falls}` :
+                `attacks ${name(target)}: ${before} \u2192 ${after}${falls}`);
+        }
+        return parts.length ? [`${name(id)} ${parts.join(' and ')}.`] : [];
+    });
+    if (!lines.length) {
+        lines.push('The computer\'s units stay where they are.');
+    }
+    if (reply.lost) {
+        lines.push('You lose the battle.');
+    } else if (reply.next !== null) {
+        lines.push(`${name(reply.next)}'s turn next.`);
+    }
+    return lines;
+}
+
+/**
+ * The computer's reply as the live region says it after the square's sentence: "Then: Bad Guy
+ * Leader walks to column 6, row 7 and attacks Brannoc, 120 to 75 hit points. Ulmi's turn next.",
+ * or '' where no computer-side turn follows.
+ * @param {Battle} battle
+ * @param {Reply} reply
+ */
+export function replyPhrase(battle, reply) {
+    const lines = replyLines(battle, reply, { spoken: true });
+    return lines.length ? `Then: ${lines.join(' ')}` : '';
+}
+
+/**
  * "Column 4, row 10: grass, lit: Brannoc can move here"; `press` is the forecast of a left press
  * there, or null where none is to be said.
  * @param {Battle} battle
@@ -246,14 +321,13 @@ export function squareSentence(battle, ground, x, y, press) {
     if (battle.lit.some(([litX, litY]) => litX === x && litY === y)) {
         text += ', lit';
     }
-    return press ? `${text}: ${pressPhrase(battle, press, ground)}` : text;
+    if (!press) {
+        return text;
+    }
+    // The live region's words for an attack or a gift end on the units it changes.
+    const named = press.press === 'attack' || press.press === 'give';
+    return `${text}: ${withReachWarning(pressPhrase(battle, press, ground), battle, press, named)}`;
 }
-
-/**
- * @typedef {{ kind: string, x: number, y: number, unit: number, target: number,
- *   forecast: Forecast | null }} ShownCommand a command of the record as the battle had it: the
- *   unit whose turn it was, the one on its square (0 for none), and for a left press its forecast
- */
 
 /**
  * A command of the record as the battle has it, a sentence: "Poldrum attacks Evil Guy #2.",
@@ -300,7 +374,8 @@ export function commandSentence(battle, { kind, x, y, unit, target, forecast }) 
  * @param {Battle} battle
  * @param {number} shown
  * @param {number} commands
- * @param {{ command: ShownCommand | null, ended: boolean }} step
+ * @param {{ command: ShownCommand | null, ended: boolean }} step the command shown (null at the
+ *   set-up)
  */
 export const replayPlace = (battle, shown, commands, step) => shown === 0 || !step.command ?
     `The battle as it begins; ${commands} commands follow.` :

@@ -4,8 +4,10 @@ import { state } from './state.js';
 
 const settingKeys = {
     showReach: 'vellumgard.showReach', computerTurns: 'vellumgard.computerTurns',
+    showReply: 'vellumgard.showReply',
 };
 const showReachBox = /** @type {HTMLInputElement} */ (document.getElementById('show-reach'));
+const showReplyBox = /** @type {HTMLInputElement} */ (document.getElementById('show-reply'));
 const computerTurnsRadios = /** @type {HTMLInputElement[]} */ (
     [...document.querySelectorAll('input[name="computer-turns"]')]);
 
@@ -16,8 +18,11 @@ const computerTurnsRadios = /** @type {HTMLInputElement[]} */ (
 export function loadSettings() {
     try {
         state.showReach = localStorage.getItem(settingKeys.showReach) === 'true';
+        state.showReply = localStorage.getItem(settingKeys.showReply) === 'true';
+        // A new player has the computer's turns in the log, beside the board, where a box
+        // would cover the fight it reports; the boxes of the window are a choice kept.
         state.computerTurns =
-            localStorage.getItem(settingKeys.computerTurns) === 'log' ? 'log' : 'boxes';
+            localStorage.getItem(settingKeys.computerTurns) === 'boxes' ? 'boxes' : 'log';
     } catch {
         // Storage refused (a private window, a setting): the page keeps the defaults.
     }
@@ -25,7 +30,7 @@ export function loadSettings() {
 }
 
 /**
- * @template {'showReach' | 'computerTurns'} K
+ * @template {'showReach' | 'computerTurns' | 'showReply'} K
  * @param {K} name
  * @param {(typeof state)[K]} value
  */
@@ -42,12 +47,14 @@ export function setSetting(name, value) {
 
 function showSettings() {
     showReachBox.checked = state.showReach;
+    showReplyBox.checked = state.showReply;
     for (const radio of computerTurnsRadios) {
         radio.checked = radio.value === state.computerTurns;
     }
 }
 
 showReachBox.addEventListener('change', () => setSetting('showReach', showReachBox.checked));
+showReplyBox.addEventListener('change', () => setSetting('showReply', showReplyBox.checked));
 for (const radio of computerTurnsRadios) {
     radio.addEventListener('change', () =>
         setSetting('computerTurns', radio.value === 'log' ? 'log' : 'boxes'));

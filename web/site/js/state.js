@@ -3,30 +3,12 @@
 // above it in the import order (the keyboard, the record) tells through an event; everything else
 // is a plain call down the order.
 
-/**
- * A unit as the module's battle JSON has it (vg_battle).
- * @typedef {{ id: number, name: string, player: boolean, alive: boolean, x: number, y: number,
- *   hp: number, attack: number, defense: number, movement: number, moves: number,
- *   charge: number, skill: string, gives: boolean }} Unit
- */
-/**
- * The battle as the module answers it (vg_battle).
- * @typedef {{ units: Unit[], queue: number[], current: number, ended: boolean, lit: number[][],
- *   players: number, enemies: number }} Battle
- */
-/**
- * The play area's ground (vg_board), which never changes.
- * @typedef {{ terrain: number[], passable: number[], kinds: { name: string, factor: number }[] }}
- *   Ground
- */
-/**
- * What a left press on a square would do (vg_forecast).
- * @typedef {{ press: string, notices: string[][], next: number, won: boolean,
- *   units: { id: number, hp: number, x: number, y: number }[],
- *   changes: { id: number, before: Unit, after: Unit }[],
- *   pushBlocked?: { id: number, extra: number, x: number, y: number } | null,
- *   counterFloor?: { id: number, counter: number } | null }} Forecast
- */
+// The module's answers, as web/module/BattleJson.d.ts describes them.
+/** @typedef {import('../../module/BattleJson.js').Unit} Unit */
+/** @typedef {import('../../module/BattleJson.js').Battle} Battle */
+/** @typedef {import('../../module/BattleJson.js').Ground} Ground */
+/** @typedef {import('../../module/BattleJson.js').Forecast} Forecast */
+/** @typedef {import('../../module/BattleJson.js').Reply} Reply */
 /**
  * A shared battle shown as a replay, until played from.
  * @typedef {{ commands: number, shown: number, ended: boolean, playing: number }} Replay
@@ -41,8 +23,8 @@ export const squares = 12;
  *   commandStart: Battle | null, ended: boolean,
  *   problem: string | null,
  *   battle: Battle | null, ground: Ground | null, hovered: number[] | null,
- *   forecast: Forecast | null,
- *   showReach: boolean, computerTurns: 'boxes' | 'log',
+ *   forecast: Forecast | null, reply: Reply | null,
+ *   showReach: boolean, computerTurns: 'boxes' | 'log', showReply: boolean,
  *   layerRatio: number,
  *   cursor: { x: number, y: number }, keyboardEngaged: boolean,
  *   replay: Replay | null,
@@ -61,14 +43,17 @@ export const state = {
     // problem.js: the sentence the page shows in place of the battle, once it cannot go on.
     problem: null,
     // panels.js: vg_battle as of the last refresh, vg_board, the square [column, row] the pointer,
-    // a finger or the cursor rests on, and vg_forecast for it as of the last refresh.
+    // a finger or the cursor rests on, and vg_forecast for it as of the last refresh, and
+    // vg_reply for it where the player shows the computer's reply.
     battle: null,
     ground: null,
     hovered: null,
     forecast: null,
+    reply: null,
     // settings.js: the player's settings.
     showReach: false,
-    computerTurns: 'boxes',
+    computerTurns: 'log',
+    showReply: false,
     // fit.js: the layer's device pixels per CSS pixel.
     layerRatio: 1,
     // keyboard.js: the cursor's square; the board is played by keyboard (the cursor shows).
