@@ -189,6 +189,7 @@ function start() {
             performance.mark('vellumgard-first-panels');
             settleReady.resolve();
             rest.sayFirstTurn();
+            rest.showGuideOnFirstVisit();
             keepForOffline();
             const problem = glue.decodeRest();
             if (problem) {
