@@ -19,6 +19,19 @@ struct Notice {
     NoticeStyle style;
 };
 
+// What one attack came to beyond its notices' numbers: the damage a Push Back added where the
+// defender could not be pushed, and whether the counter-attack's floor held the attacker at 1 hit
+// point. (x, y) is the square that blocked the push; it may lie outside the board.
+struct AttackReport {
+    std::int32_t attackerId = 0;
+    std::int32_t defenderId = 0;
+    std::int32_t pushBlockedDamage = 0;  // 0 where the push moved the defender, or none came
+    std::int32_t blockedX = 0;
+    std::int32_t blockedY = 0;
+    std::int32_t counterDamage = 0;  // 0 where the defender did not strike back
+    bool counterFloored = false;     // the counter-attack would have left less than 1
+};
+
 class BattleView {
 public:
     // Shows the notice as a modal box and returns once the player has dismissed it; true when the
@@ -36,6 +49,11 @@ public:
     // that a view may show the battle as it stands first (the browser edition paces the computer's
     // turns with it). Nothing in the rules depends on it; by default it does nothing.
     virtual void beforeEnemyTurn(std::int32_t /*unitId*/) {}
+
+    // Called once an attack is settled, before the caller handles a death, with what its notices
+    // do not say (the forecast tells the player). Nothing in the rules depends on it; by default it
+    // does nothing.
+    virtual void attackSettled(const AttackReport& /*report*/) {}
 
     // Called by the computer's turns as computer-side unit `unitId` steps onto square (x, y) of its
     // walk, once for each square in the order it passes them, so that a view may tell the walk

@@ -32,8 +32,10 @@ void applyStatSap(Unit& defender) {
 }
 
 // Moves the defender one square on along the line from the attacker through it, when that square
-// exists, is passable and is empty; otherwise charges half the damage again.
-void applyPushBack(Board& board, const Unit& attacker, Unit& defender, std::int32_t damage) {
+// exists, is passable and is empty; otherwise charges half the damage again, which `report` notes
+// with the square that blocked it.
+void applyPushBack(Board& board, const Unit& attacker, Unit& defender, std::int32_t damage,
+                   AttackReport& report) {
     const std::int32_t extra = scaleBy(damage, pushBlockedShare);
     const std::int32_t dx = defender.x - attacker.x;
     const std::int32_t dy = defender.y - attacker.y;
@@ -47,6 +49,9 @@ void applyPushBack(Board& board, const Unit& attacker, Unit& defender, std::int3
     if (!Board::contains(toX, toY) || board.cell(toX, toY).passable == 0 ||
         board.cell(toX, toY).occupant != 0) {
         defender.hp -= extra;
+        report.pushBlockedDamage = extra;
+        report.blockedX = toX;
+        report.blockedY = toY;
         return;
     }
 
@@ -130,23 +135,29 @@ std::int32_t resolveAttack(BattleState& state, BattleView& view, std::int32_t at
         attacker.hp += scaleBy(attacker.attack, regenShare);
     }
 
+    AttackReport report;
+    report.attackerId = attackerId;
+    report.defenderId = defenderId;
     // A defender the blow has just killed still strikes back.
     if (defender.counterAttack != 0) {
         const std::int32_t counter = counterDamage(damage, defender.charge);
         defender.charge = 0;
         attacker.hp -= counter;
+        report.counterDamage = counter;
         showFormatted(state, view, "Still More Battle Ensues!", NoticeStyle::Ok,
                       "%s counterattacks %s for %d points of damage!", defender.name, attacker.name,
                       static_cast<int>(counter));
         if (attacker.hp < counterAttackHpFloor) {
             attacker.hp = counterAttackHpFloor;
+            report.counterFloored = true;
         }
     }
 
     if (attacker.pushBack != 0) {
-        applyPushBack(state.board, attacker, defender, damage);
+        applyPushBack(state.board, attacker, defender, damage, report);
     }
 
+    view.attackSettled(report);
     return defenderId;
 }
 

@@ -9,10 +9,12 @@ namespace vg {
 
 namespace {
 
-// Keeps the notices, draws nothing. The rules never read an answer, so none is given.
+// Keeps the notices and the attack's report, draws nothing. The rules never read an answer, so
+// none is given.
 class NoticeRecorder final : public BattleView {
 public:
-    explicit NoticeRecorder(std::vector<ForecastNotice>& notices) : notices(notices) {}
+    NoticeRecorder(std::vector<ForecastNotice>& notices, AttackReport& attack)
+        : notices(notices), attack(attack) {}
 
     bool showNotice(const Notice& notice) override {
         notices.push_back(ForecastNotice{notice.caption, notice.text});
@@ -20,9 +22,11 @@ public:
     }
     void redraw() override {}
     void close() override {}
+    void attackSettled(const AttackReport& report) override { attack = report; }
 
 private:
     std::vector<ForecastNotice>& notices;
+    AttackReport& attack;
 };
 
 // Keeps every notice with the turn that shows it, and each computer-side turn's walk and blow, as
@@ -97,7 +101,7 @@ Forecast forecastLeftPress(const BattleState& state, std::int32_t x, std::int32_
     Forecast forecast;
     forecast.press = leftPressOn(state, x, y);
     BattleState after = state;
-    NoticeRecorder recorder(forecast.notices);
+    NoticeRecorder recorder(forecast.notices, forecast.attack);
     forecast.won = commandCurrentUnit(after, recorder, x, y);
     forecast.nextUnit = after.currentUnit;
     forecast.units = changedUnits(state, after);

@@ -42,6 +42,8 @@ struct Forecast {
     std::vector<ForecastNotice> notices;  // every notice the command would show, in order
     std::vector<UnitChange> units;        // the units it would change in any field, by id
     bool won = false;                     // it would win the battle (the end notice is among them)
+    // What the attack's numbers leave out, where the press is one (attackerId 0 otherwise).
+    AttackReport attack;
     std::int32_t nextUnit = 0;  // the unit current after it: the same one when it keeps the turn
     // The computer-side units that strike the commanded unit in the computer's turns that follow
     // the press at once, in the order they strike; empty where a player-side unit plays next.

@@ -284,6 +284,60 @@ TEST(ForecastLeftPress, TellsExactlyWhatThePressThenDoes) {
     }
 }
 
+// What an attack's numbers leave out, in the forecast: a Push Back that could not push, by what
+// blocked it (a mountain, a unit, the board's edge), with its extra damage, and a counter-attack
+// held at the floor of 1 hit point; none of it for a push that moved the defender or a plain blow.
+TEST(ForecastLeftPress, SaysWhatAnAttacksNumbersLeaveOut) {
+    struct Blocked {
+        const char* name;
+        std::function<void(Fixture&)> setUp;
+        std::int32_t enemyX, enemyY;  // unit 1 strikes from (enemyX + 1, enemyY)
+        std::int32_t extra;
+    };
+    const std::vector<Blocked> blocks = {
+        {"a mountain", [](Fixture& f) { f.terrain(2, 8, Terrain::Mountain); }, 3, 8, 15},
+        {"a unit", [](Fixture& f) { f.place(8, 2, 8, false); }, 3, 8, 15},
+        {"the edge", [](Fixture&) {}, 0, 8, 15},
+        {"nothing: pushed", [](Fixture&) {}, 3, 8, 0},
+    };
+    for (const Blocked& b : blocks) {
+        SCOPED_TRACE(b.name);
+        Fixture f = smallBattle();
+        f.cell(2, 8).occupant = 0;
+        f.place(1, b.enemyX + 1, b.enemyY, true, {.attack = 50, .defense = 20, .charge = 4});
+        f.unit(1).pushBack = 1;
+        b.setUp(f);
+        placeEnemy(f, b.enemyX, b.enemyY);
+        const Forecast forecast = forecastLeftPress(f.state, b.enemyX, b.enemyY);
+        ASSERT_EQ(forecast.press, LeftPress::Attack);
+        EXPECT_EQ(forecast.attack.attackerId, 1);
+        EXPECT_EQ(forecast.attack.defenderId, 7);
+        EXPECT_EQ(forecast.attack.pushBlockedDamage, b.extra);
+        EXPECT_FALSE(forecast.attack.counterFloored);
+        const UnitChange& hit = forecast.units.back();
+        ASSERT_EQ(hit.after.id, 7);
+        if (b.extra != 0) {
+            EXPECT_EQ(forecast.attack.blockedX, b.enemyX - 1);
+            EXPECT_EQ(forecast.attack.blockedY, b.enemyY);
+            EXPECT_EQ(hit.after.hp, 100 - 30 - b.extra);  // the blow's 30, then half of it again
+        } else {
+            EXPECT_EQ(hit.after.x, b.enemyX - 1);
+        }
+    }
+
+    Fixture f = smallBattle();
+    f.unit(1).hp = 10;
+    Unit& enemy = placeEnemy(f, 3, 8, {.charge = 6});
+    enemy.counterAttack = 1;
+    const Forecast countered = forecastLeftPress(f.state, 3, 8);
+    EXPECT_EQ(countered.attack.counterDamage, 60);  // the blow's 30, doubled at charge 6
+    EXPECT_TRUE(countered.attack.counterFloored);
+    EXPECT_EQ(countered.attack.pushBlockedDamage, 0);
+    f.unit(1).hp = 61;
+    EXPECT_FALSE(forecastLeftPress(f.state, 3, 8).attack.counterFloored);
+    EXPECT_EQ(forecastLeftPress(f.state, 2, 8).attack.attackerId, 0) << "a wait is no attack";
+}
+
 // A command that hands over to the computer: the forecast ends where the computer's turns begin
 // and tells nothing of them, while the press goes on to play them.
 TEST(ForecastLeftPress, StopsWhereTheComputersTurnsBegin) {

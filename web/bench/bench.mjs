@@ -85,7 +85,13 @@ try {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
         const fetched = [];
-        page.on('response', response => fetched.push(new URL(response.url()).pathname));
+        // The site's own files; not what the browser makes up itself (Firefox reports a font of its
+        // own, a data: URL, with the guide a first visit shows).
+        page.on('response', response => {
+            if (response.url().startsWith(site.url)) {
+                fetched.push(new URL(response.url()).pathname);
+            }
+        });
         await page.goto(site.url);
         await page.evaluate(() => window.vellumgard.ready);
         let raw = 0;

@@ -290,8 +290,9 @@ std::string boardJson(const BattleState& state) {
     return json.take();
 }
 
-std::string forecastJson(const Forecast& forecast) {
-    Json json;
+namespace {
+
+void writeForecast(Json& json, const Forecast& forecast) {
     json.open('{');
     json.key("press").value(pressName(forecast.press));
     json.key("notices").open('[');
@@ -319,7 +320,35 @@ std::string forecastJson(const Forecast& forecast) {
         json.value(id);
     }
     json.close(']');
+    const AttackReport& attack = forecast.attack;
+    json.key("pushBlocked");
+    if (attack.pushBlockedDamage != 0) {
+        json.open('{');
+        json.key("id").value(attack.defenderId);
+        json.key("extra").value(attack.pushBlockedDamage);
+        json.key("x").value(attack.blockedX);
+        json.key("y").value(attack.blockedY);
+        json.close('}');
+    } else {
+        json.null();
+    }
+    json.key("counterFloor");
+    if (attack.counterFloored) {
+        json.open('{');
+        json.key("id").value(attack.attackerId);
+        json.key("counter").value(attack.counterDamage);
+        json.close('}');
+    } else {
+        json.null();
+    }
     json.close('}');
+}
+
+}  // namespace
+
+std::string forecastJson(const Forecast& forecast) {
+    Json json;
+    writeForecast(json, forecast);
     return json.take();
 }
 
@@ -364,8 +393,22 @@ std::string squaresJson(const std::vector<Square>& list) {
     return json.take();
 }
 
+ShownCommand showCommand(const BattleState& before, const Command& command) {
+    ShownCommand shown{command, before.currentUnit, 0, std::nullopt};
+    if (command.kind == CommandKind::Exit || !Board::contains(command.x, command.y) ||
+        command.x >= Board::playSize || command.y >= Board::playSize) {
+        return shown;
+    }
+    shown.target = before.board.cell(command.x, command.y).occupant;
+    const Unit& current = before.unit(before.currentUnit);
+    if (command.kind == CommandKind::Left && current.alive() && current.isPlayer == 1) {
+        shown.forecast = forecastLeftPress(before, command.x, command.y);
+    }
+    return shown;
+}
+
 std::string replayedJson(std::span<const LoggedNotice> notices, std::size_t lastFrom,
-                         const Command* last, bool ended) {
+                         const ShownCommand* last, bool ended) {
     Json json;
     json.open('{');
     json.key("ended").value(ended);
@@ -381,9 +424,17 @@ std::string replayedJson(std::span<const LoggedNotice> notices, std::size_t last
     if (last) {
         static constexpr std::array<const char*, 3> kinds = {"left", "right", "exit"};
         json.open('{');
-        json.key("kind").value(kinds[static_cast<std::size_t>(last->kind)]);
-        json.key("x").value(last->x);
-        json.key("y").value(last->y);
+        json.key("kind").value(kinds[static_cast<std::size_t>(last->command.kind)]);
+        json.key("x").value(last->command.x);
+        json.key("y").value(last->command.y);
+        json.key("unit").value(last->unit);
+        json.key("target").value(last->target);
+        json.key("forecast");
+        if (last->forecast) {
+            writeForecast(json, *last->forecast);
+        } else {
+            json.null();
+        }
         json.close('}');
     } else {
         json.null();

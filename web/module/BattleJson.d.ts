@@ -71,6 +71,13 @@ export interface Forecast {
      * the press, in the order they strike; [] where none does or a player-side unit plays next.
      */
     struckBy: number[];
+    /**
+     * A Push Back that could not push: the defender, the damage the blocked push added, and the
+     * square behind it that blocked it (off the board at its edge); null where none.
+     */
+    pushBlocked: { id: number; extra: number; x: number; y: number } | null;
+    /** A counter-attack held at 1 hit point: the attacker and its damage; null where none. */
+    counterFloor: { id: number; counter: number } | null;
 }
 
 /** A computer-side unit's turn in a reply (replyJson). */
@@ -104,13 +111,24 @@ export interface Command {
 }
 
 /**
+ * A command of the record as the battle had it (showCommand): the unit whose turn it was, the
+ * unit on its square (0 for none) and, for a left press while a unit could be commanded, its
+ * forecast.
+ */
+export interface ShownCommand extends Command {
+    unit: number;
+    target: number;
+    forecast: Forecast | null;
+}
+
+/**
  * A battle played again from its record (replayedJson): its log as [caption, text, computer],
  * the command shown last (null where none) and that command's own notices.
  */
 export interface Replayed {
     ended: boolean;
     log: [string, string, boolean][];
-    command: Command | null;
+    command: ShownCommand | null;
     notices: Notice[];
 }
 

@@ -8,6 +8,7 @@
 #include "ReplayView.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,10 +33,14 @@ std::string boardJson(const BattleState& state);
 
 // A forecast: what the press is, its notices as [caption, text], the units whose hp or square it
 // changes as they would be after it ({id, hp, x, y}), every unit it changes in any field before
-// and after, whether it wins the battle, who is current after it and the computer-side units that
-// strike the commanded unit in the computer's turns right after it:
+// and after, whether it wins the battle, who is current after it, the computer-side units that
+// strike the commanded unit in the computer's turns right after it, and what an attack's numbers
+// leave out: a Push Back that could not push (the defender, its extra damage, the square that
+// blocked it) and a counter-attack held at the floor of 1 hit point (the attacker, the counter's
+// damage), each null where there is none:
 //   {"press":"attack","notices":[["Battle Ensues!","..."]],"units":[{"id":7,"hp":70,"x":3,"y":8}],
-//    "changes":[{"id":7,"before":{...},"after":{...}}],"won":false,"next":2,"struckBy":[]}
+//    "changes":[{"id":7,"before":{...},"after":{...}}],"won":false,"next":2,"struckBy":[],
+//    "pushBlocked":{"id":7,"extra":15,"x":3,"y":7},"counterFloor":null}
 // where before and after hold hp, attack, defense, movement, moves, charge, x and y.
 std::string forecastJson(const Forecast& forecast);
 
@@ -53,15 +58,30 @@ std::string replyJson(const Reply& reply);
 // Squares as [[x, y], ...].
 std::string squaresJson(const std::vector<Square>& squares);
 
+// A command of a record as the battle had it, for the page to name in words: who was to act (the
+// current unit before it), who stood on its square (0 for none), and for a left press the forecast
+// of it in the battle before it, which says what the press did (null for a right press or Exit).
+struct ShownCommand {
+    Command command;
+    std::int32_t unit = 0;
+    std::int32_t target = 0;
+    std::optional<Forecast> forecast;
+};
+
+// `command` as it is about to be played on `before`.
+ShownCommand showCommand(const BattleState& before, const Command& command);
+
 // A battle played again from its record, as the page shows it: whether it has ended, its log
 // (every notice but File > Exit's question, as [caption, text, computer]), and the command shown
 // last, where there is one, with its own notices (those from `lastFrom` on, the question
 // included, as [caption, text]):
 //   {"ended":false,"log":[["Battle Ensues!","...",false],...],
-//    "command":{"kind":"left","x":3,"y":9},"notices":[["Battle Ensues!","..."]]}
-// "command" is null and "notices" empty where `last` is null.
+//    "command":{"kind":"left","x":3,"y":9,"unit":2,"target":7,"forecast":{...}},
+//    "notices":[["Battle Ensues!","..."]]}
+// with "forecast" as forecastJson has it, or null. "command" is null and "notices" empty where
+// `last` is null.
 std::string replayedJson(std::span<const LoggedNotice> notices, std::size_t lastFrom,
-                         const Command* last, bool ended);
+                         const ShownCommand* last, bool ended);
 
 // A shared battle's record, read: {"commands":45}.
 std::string sharedJson(std::size_t commands);

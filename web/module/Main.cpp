@@ -96,11 +96,15 @@ Replayed playAgain(std::span<const vg::Command> commands) {
     vg::replayCommands(state, log, commands.first(commands.empty() ? 0 : commands.size() - 1));
     setUp = true;
     const std::size_t lastFrom = log.notices.size();
-    const vg::Command* last = commands.empty() ? nullptr : &commands.back();
-    if (last && !log.closed) {
-        vg::playCommand(state, log, *last);
+    std::optional<vg::web::ShownCommand> last;
+    if (!commands.empty()) {
+        last = vg::web::showCommand(state, commands.back());
+        if (!log.closed) {
+            vg::playCommand(state, log, commands.back());
+        }
     }
-    return {vg::web::replayedJson(log.notices, lastFrom, last, log.closed), log.closed};
+    return {vg::web::replayedJson(log.notices, lastFrom, last ? &*last : nullptr, log.closed),
+            log.closed};
 }
 
 }  // namespace
@@ -237,7 +241,8 @@ EMSCRIPTEN_KEEPALIVE const char* vg_take_back() {
     vg::web::ReplayView log(state);
     vg::replayCommands(state, log, record);
     view->redraw();
-    return answer(vg::web::replayedJson(log.notices, log.notices.size(), &taken, false));
+    const vg::web::ShownCommand shown = vg::web::showCommand(state, taken);
+    return answer(vg::web::replayedJson(log.notices, log.notices.size(), &shown, false));
 }
 
 // 1 where vg_take_back would take a command back now.

@@ -13,8 +13,8 @@ import {
     tabToBoard, tabToButton, turnLine, walkCursor,
 } from './keyboard-support.mjs';
 import {
-    engine, playPress, readScript, runSim, simAvailable, simDumps, simEvents, simPath, siteDir,
-    useBrowserAndSite,
+    engine, events, playPress, readScript, runSim, simAvailable, simDumps, simEvents, simPath,
+    siteDir, useBrowserAndSite,
 } from './support.mjs';
 
 const needsSim = simAvailable() ? {} :
@@ -47,7 +47,7 @@ describe('the live region', () => {
             'on grass: Brannoc waits, Charge 0 to 1';
         const heard = [
             [[], "Brannoc's turn, 120 hit points"],
-            [['Tab', 'Tab'], onBrannoc],
+            [['Tab', 'Tab', 'Tab'], onBrannoc],
             [['ArrowUp'], 'Column 0, row 9: grass, lit: Brannoc can move here'],
             [['ArrowUp'], 'Column 0, row 8: mountain: refused, Out of range'],
             [['Home'], onBrannoc],
@@ -195,12 +195,22 @@ describe('the audit', () => {
         });
     };
 
-    test('axe-core finds no violation at the start, with the board focused, with a notice, the ' +
+    test('axe-core finds no violation at the start, with the guide, with the board focused, with ' +
+         'a notice, the ' +
          'File menu and Exit\'s question open, and at the end', async t => {
         const page = await start();
         const stages = [
             ['at the start', async () => {}],
-            ['with the board focused', () => tabToBoard(page)],
+            ['with the guide open', async () => {
+                await page.click('#help-command');
+                await page.waitForSelector('#guide[open]');
+            }],
+            ['with the board focused', async () => {
+                await page.keyboard.press('Escape');
+                await page.waitForFunction(() => !document.getElementById('guide').open);
+                await page.focus('#file-menu');  // and on to the board, as from the start
+                await tabToBoard(page);
+            }],
             ['with a notice open', async () => {
                 await page.keyboard.press('i');
                 await page.waitForSelector('#notice[open]');
@@ -288,6 +298,79 @@ describe('the audit', () => {
     });
 });
 
+describe('the guide', () => {
+    const guideShown = page => page.evaluate(() => {
+        const guide = document.getElementById('guide');
+        return { open: guide.open, focus: document.activeElement?.id || '',
+                 seen: localStorage.getItem('vellumgard.guideSeen') };
+    });
+    // Closed, and its close event handled, a task after the dialog shuts (the browser first gives
+    // the focus back to what had it before the guide opened; the page then puts it on the board).
+    const openOnClose = { open: true, focus: 'guide-close', seen: 'true' };
+    const waitClosed = page => page.waitForFunction(() => !document.getElementById('guide').open &&
+        document.activeElement?.id === 'board-area');
+
+    test('opens by itself at a first visit, with Close focused; once closed it stays closed at ' +
+         'the next visit, and a box of the battle still opens as ever', async () => {
+        const page = await start({ firstVisit: true });
+        assert.deepEqual(await guideShown(page), { open: true, focus: 'guide-close', seen: null });
+        assert.equal(await page.$eval('#guide', g => g.querySelector('h2').textContent),
+                     'How to play');
+        assert.equal(await page.$eval('#guide', g => g.getAttribute('aria-labelledby')),
+                     'guide-heading');
+        assert.equal(await page.$eval('#guide-text', t => t.scrollHeight > t.clientHeight ||
+                                                          t.clientHeight > 100), true);
+        // Everything else is inert while it is open: a press on the board does nothing.
+        const boxes = async () => (await events(page)).filter(e => e.kind === 'notice').length;
+        await playPress(page, { kind: 'right', x: 30, y: 630 });
+        assert.equal(await boxes(), 0, 'the board takes no press under the guide');
+        await page.click('#guide-close');
+        await waitClosed(page);
+        assert.deepEqual(await guideShown(page),
+                         { open: false, focus: 'board-area', seen: 'true' });
+        await page.reload();
+        await page.evaluate(() => window.vellumgard.ready);
+        await sleep(100);
+        assert.equal((await guideShown(page)).open, false, 'not again at the next visit');
+        await playPress(page, { kind: 'right', x: 30, y: 630 });
+        assert.equal(await boxes(), 1, "Brannoc's box");
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    test('opens from Help by Tab and Enter, and by the ? key; Escape closes it and the focus ' +
+         'goes back', async () => {
+        const page = await start();
+        assert.equal((await guideShown(page)).open, false, 'seen before: not shown by itself');
+        await page.keyboard.press('Tab');
+        assert.equal((await guideShown(page)).focus, 'file-menu');
+        await page.keyboard.press('Tab');
+        assert.equal((await guideShown(page)).focus, 'help-command');
+        await page.keyboard.press('Enter');
+        assert.deepEqual(await guideShown(page), openOnClose);
+        // Its text, which scrolls, is before Close, and Close after it. (Tab from Close leaves the
+        // page for the browser's own controls in Firefox, as it may from a modal dialog.)
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        assert.equal((await guideShown(page)).focus, 'guide-text');
+        await page.keyboard.press('ArrowDown');  // which scrolls it, and closes nothing
+        await page.keyboard.press('Tab');
+        assert.deepEqual(await guideShown(page), openOnClose);
+        await page.keyboard.press('Escape');
+        await waitClosed(page);
+        assert.equal((await guideShown(page)).focus, 'board-area',
+                     'Help gives the board the focus');
+        await page.keyboard.press('?');
+        assert.deepEqual(await guideShown(page), openOnClose);
+        await page.keyboard.press('Enter');
+        await waitClosed(page);
+        assert.equal((await guideShown(page)).focus, 'board-area', 'back on the board');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+});
+
 describe('the page\'s order', () => {
     test('Tab goes from page load to File, the board, then the panels\' controls', async () => {
         const page = await openKeyboardPage(session.browser, session.site.url);
@@ -306,8 +389,8 @@ describe('the page\'s order', () => {
                 stops.push(stop);
             }
         }
-        const known = ['file-menu', 'board-area', 'square-panel', 'show-reach', 'show-reply',
-                       'computer-turns=boxes', 'log'];
+        const known = ['file-menu', 'help-command', 'board-area', 'square-panel', 'show-reach',
+                       'show-reply', 'computer-turns=boxes', 'log'];
         assert.equal(stops[0], 'file-menu');
         assert.deepEqual(stops.filter(stop => known.includes(stop)), known, stops.join(' '));
         await page.close();

@@ -133,7 +133,7 @@ describe('the enemy reach', () => {
 describe('the marks of the layer', () => {
     // The board's picture at the set-up, for the grounds that every mark is laid over in turn:
     // grass (column 5, row 9) and path (column 5, row 2), both empty then.
-    const grounds = [{ column: 5, row: 9, name: 'Grass' }, { column: 5, row: 2, name: 'Path' }];
+    const grounds = [{ column: 5, row: 9, name: 'grass' }, { column: 5, row: 2, name: 'path' }];
     let setUp = null;
     before(async () => {
         const page = await startBattle(session.browser, session.site.url, atOneToOne);

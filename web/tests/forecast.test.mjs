@@ -92,6 +92,7 @@ describe('the forecast', () => {
         }
         assert.deepEqual(await forecastAt(page, 0, 10), {
             press: 'wait', notices: [], units: [], won: false, next: 2, struckBy: [],
+            pushBlocked: null, counterFloor: null,
             changes: [{ id: 1, before: { hp: 120, attack: 60, defense: 25, movement: 26, moves: 2,
                                          charge: 0, x: 0, y: 10 },
                         after: { hp: 120, attack: 60, defense: 25, movement: 26, moves: 2,
@@ -118,6 +119,40 @@ describe('the forecast', () => {
             const shown = await page.$$eval('#forecast-lines li', items => items.map(i => i.textContent));
             assert.deepEqual(shown, lines, String(square));
         }
+        await page.close();
+    });
+
+    // In the won battle Brannoc's blows on Evil Guy #6 and #5 cannot push them: the panel and the
+    // live region's sentence say what stops each push and how much more it costs the defender.
+    test('says what stops a Push Back and the damage it adds', async () => {
+        const page = await startBattle(session.browser, session.site.url,
+                                       { width: 1280, height: 800 });
+        await page.evaluate(() => window.vellumgard.setComputerTurns('log'));
+        const commands = readScript('win.script').filter(c => c.kind !== 'state');
+        const blocked = {
+            25: 'Push Back: Evil Guy #6 cannot be pushed, with Bad Guy Leader behind, and takes ' +
+                '45 more damage.',
+            29: 'Push Back: Evil Guy #5 cannot be pushed, with the water behind, and takes ' +
+                '30 more damage.',
+        };
+        for (const [i, command] of commands.slice(0, 30).entries()) {
+            if (blocked[i]) {
+                const [column, row] = squareOf(command);
+                const forecast = await forecastAt(page, column, row);
+                const point = await boardPoint(page, command.x, command.y);
+                await page.mouse.move(point.x, point.y);
+                const shown = await page.$$eval('#forecast-lines li.note',
+                                                items => items.map(i => i.textContent));
+                assert.deepEqual(shown, [blocked[i]], JSON.stringify(forecast));
+                const defender = forecast.changes.find(c => c.id === forecast.pushBlocked.id);
+                const blow = Number(/for (\d+) points/.exec(forecast.notices[0][1])[1]);
+                assert.equal(defender.after.hp,
+                             defender.before.hp - blow - forecast.pushBlocked.extra);
+                assert.equal(forecast.pushBlocked.extra, Math.trunc(blow / 2));
+            }
+            await playPress(page, command);
+        }
+        assert.deepEqual(page.errors, []);
         await page.close();
     });
 });

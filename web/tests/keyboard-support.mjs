@@ -50,6 +50,41 @@ export function turnLine(dump) {
     return `${playerNames[id - 1]}'s turn, ${hp} hit point${hp === 1 ? '' : 's'}`;
 }
 
+// Every unit's name by id, and a command of the board's pixels {kind, x, y} named as the battle
+// had it, read from the sim's state dumps before and after it; a refused press by the text of its
+// notice, `refusal`.
+export const unitNames = [...playerNames,
+                          ...Array.from({ length: 8 }, (_, i) => `Evil Guy #${i + 1}`)];
+export function commandSaid(before, after, { kind, x: px, y: py }, refusal = '') {
+    const [x, y] = [Math.floor(px / 60), Math.floor(py / 60)];
+    const actor = currentUnit(before);
+    const was = dumpUnits(before);
+    const on = was.find(u => u.hp > 0 && u.x === x && u.y === y);
+    const name = unit => unitNames[unit.id - 1];
+    if (kind === 'right') {
+        return on ? `Information on ${name(on)}.` : `A right press on column ${x}, row ${y}.`;
+    }
+    const now = dumpUnits(after);
+    const refused = `${name(actor)}'s press on column ${x}, row ${y} is refused: ` +
+        `\u201c${refusal}\u201d.`;
+    if (!on) {
+        const moved = now.find(u => u.id === actor.id);
+        return moved.x === x && moved.y === y ? `${name(actor)} moves to column ${x}, row ${y}.` :
+            refused;
+    }
+    if (on.id === actor.id) {
+        return `${name(actor)} waits.`;
+    }
+    if (on.id > 5) {
+        return Math.abs(on.x - actor.x) + Math.abs(on.y - actor.y) === 1 ?
+            `${name(actor)} attacks ${name(on)}.` : refused;
+    }
+    const gift = now.find(u => u.id === on.id).hp - on.hp;
+    const points = `${gift} hit point${gift === 1 ? '' : 's'}`;
+    return gift > 0 ? `${name(actor)} gives ${name(on)} ${points}.` :
+        `${name(actor)} cannot give health to ${name(on)}, and the turn passes.`;
+}
+
 // Whether the focused element shows its focus: an outline of some width, or a ring's colour.
 export const focusShown = page => page.evaluate(() => {
     const style = getComputedStyle(document.activeElement);
@@ -85,13 +120,13 @@ export async function pressKey(page, key) {
 // Tab from wherever the focus is until the board has it; the number of Tabs. From the end of the
 // page, Firefox goes through its own window's stops before it comes back to the page's first.
 export async function tabToBoard(page) {
-    for (let tabs = 1; tabs <= 15; ++tabs) {
+    for (let tabs = 1; tabs <= 17; ++tabs) {
         await page.keyboard.press('Tab');
         if (await focused(page) === 'board-area') {
             return tabs;
         }
     }
-    throw new Error('fifteen Tabs did not reach the board');
+    throw new Error('seventeen Tabs did not reach the board');
 }
 
 // Tab from wherever the focus is until `id` has it; the buttons it went through on the way, `id`

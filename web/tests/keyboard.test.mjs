@@ -35,7 +35,7 @@ describe('whole battles by keyboard', () => {
         test(`the ${battle === 'win' ? 'won' : 'lost'} battle of ${battle}.script, with the ` +
              'arrow keys, Enter and I', async t => {
             const page = await start();
-            assert.equal(await tabToBoard(page), 2, 'File, then the board');
+            assert.equal(await tabToBoard(page), 3, 'File, Help, then the board');
             const script = readScript(`${battle}.script`);
             const isOver = () => page.$eval('#battle-over', over => !over.hidden);
 
@@ -302,6 +302,8 @@ describe('the menu and the dialogs by keyboard', () => {
         assert.equal(await focused(page), 'board-area');
 
         // Enter on File opens it too; Exit's question: the arrows go from Yes to No and back.
+        await pressKey(page, 'Shift+Tab');
+        assert.equal(await focused(page), 'help-command');
         await pressKey(page, 'Shift+Tab');
         assert.equal(await focused(page), 'file-menu');
         await page.keyboard.press('Enter');

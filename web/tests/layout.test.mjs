@@ -4,7 +4,8 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-    boardPoint, events, playPress, pressBoard, readScript, startBattle, state, useBrowserAndSite,
+    boardPoint, dumpUnits, events, playPress, pressBoard, readScript, startBattle, state,
+    useBrowserAndSite,
 } from './support.mjs';
 
 const session = useBrowserAndSite();
@@ -205,3 +206,140 @@ describe('the layer', () => {
         await page.close();
     });
 });
+
+describe('the battle log', () => {
+    const logPlace = page => page.$eval('#log', log => ({
+        top: log.scrollTop, shown: log.clientHeight, height: log.scrollHeight,
+        atEnd: log.scrollTop + log.clientHeight >= log.scrollHeight - 2,
+    }));
+    // The unit whose turn it is waits: its own square pressed, the computer's turns after it.
+    const waitOnce = async page => {
+        const dump = await state(page);
+        const current = Number(/^state\tcurrent=(\d+)/.exec(dump)[1]);
+        const unit = dumpUnits(dump).find(u => u.id === current);
+        await playPress(page, { kind: 'left', x: unit.x * 60 + 30, y: unit.y * 60 + 30 });
+    };
+    // The player's wheel over the log.
+    const wheelOnLog = async (page, deltaY) => {
+        const box = await page.$eval('#log', log => {
+            log.scrollIntoView({ block: 'nearest' });
+            const r = log.getBoundingClientRect();
+            return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+        });
+        await page.mouse.move(box.x, box.y);
+        await page.mouse.wheel({ deltaY });
+    };
+    const settle = page => page.evaluate(() => new Promise(resolve =>
+        requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
+    test('follows its newest entry through resizes, stays where the player scrolled back, and ' +
+         'follows again once scrolled to its end', async () => {
+        const page = await startBattle(session.browser, session.site.url,
+                                       { width: 1280, height: 800 });
+        await page.evaluate(() => window.vellumgard.setComputerTurns('log'));
+        // Turns of waiting until the computer's attacks fill the log twice over.
+        for (let i = 0; i < 60 && (await logPlace(page)).height < (await logPlace(page)).shown * 2;
+             ++i) {
+            await waitOnce(page);
+            await settle(page);
+        }
+        assert.ok((await logPlace(page)).height >= (await logPlace(page)).shown * 2, 'a long log');
+        for (const [width, height] of [[1000, 700], [1280, 800], [390, 844], [1366, 768]]) {
+            await page.setViewport({ width, height });
+            await settle(page);
+            await waitOnce(page);
+            await settle(page);
+            assert.ok((await logPlace(page)).atEnd,
+                      `at ${width} x ${height}: ${JSON.stringify(await logPlace(page))}`);
+        }
+        // Scrolled back by the player (the wheel over the log): the log stays there.
+        await wheelOnLog(page, -120);
+        await page.waitForFunction(() => {
+            const log = document.getElementById('log');
+            return log.scrollTop + log.clientHeight < log.scrollHeight - 20;
+        });
+        await settle(page);
+        const back = (await logPlace(page)).top;
+        await page.setViewport({ width: 1000, height: 700 });
+        await settle(page);
+        await waitOnce(page);
+        await settle(page);
+        assert.equal((await logPlace(page)).top, back, 'kept where the player scrolled back to');
+        // Back at its end, it follows again.
+        await wheelOnLog(page, 100000);
+        await page.waitForFunction(() => {
+            const log = document.getElementById('log');
+            return log.scrollTop + log.clientHeight >= log.scrollHeight - 2;
+        });
+        await settle(page);
+        await page.setViewport({ width: 1280, height: 800 });
+        await settle(page);
+        await waitOnce(page);
+        await settle(page);
+        assert.ok((await logPlace(page)).atEnd, JSON.stringify(await logPlace(page)));
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+});
+
+describe("the square's panel", () => {
+    // The longest forecasts of the won battle: Brannoc's blow that fells Evil Guy #6 against the
+    // Bad Guy Leader behind him, and his blow on Evil Guy #5 against the water; each with its
+    // boxes, the push that cannot be made, every change and the turn that follows.
+    const sizes = [[1000, 700, 1], [1280, 800, 1], [1366, 768, 1], [1920, 1080, 1], [390, 844, 3]];
+    const shown = page => page.evaluate(() => {
+        const box = e => e.getBoundingClientRect();
+        const panel = document.getElementById('square-panel');
+        const panels = document.getElementById('panels');
+        return {
+            scroll: panel.scrollHeight, client: panel.clientHeight,
+            top: box(panel).top, bottom: box(panel).bottom, columnTop: box(panels).top,
+            columnBottom: box(panels).bottom, beside: document.body.classList.contains('beside'),
+            lines: [...document.querySelectorAll('#forecast-lines li')].map(li => li.textContent),
+        };
+    });
+
+    test('shows the whole of an attack\'s forecast at every size, and keeps it while the pointer ' +
+         'goes from the board to the panel', async () => {
+        const page = await startBattle(session.browser, session.site.url,
+                                       { width: 1280, height: 800 });
+        await page.evaluate(() => window.vellumgard.setComputerTurns('log'));
+        const commands = readScript('win.script').filter(c => c.kind !== 'state');
+        for (const [i, command] of commands.slice(0, 30).entries()) {
+            if (i === 25 || i === 29) {
+                for (const [width, height, scale] of sizes) {
+                    await page.setViewport({ width, height, deviceScaleFactor: scale,
+                                             hasTouch: false });
+                    await page.evaluate(() => new Promise(resolve =>
+                        requestAnimationFrame(() => requestAnimationFrame(resolve))));
+                    const point = await boardPoint(page, command.x, command.y);
+                    await page.mouse.move(point.x, point.y);
+                    const m = await shown(page);
+                    const at = `command ${i} at ${width} x ${height}: ${JSON.stringify(m)}`;
+                    assert.ok(m.lines.length >= 5, at);
+                    assert.ok(m.scroll <= m.client + 1, `nothing scrolled away in it: ${at}`);
+                    if (m.beside) {
+                        assert.ok(m.top >= m.columnTop - 1 && m.bottom <= m.columnBottom + 1 &&
+                                  m.bottom <= height, `all of it in view: ${at}`);
+                    }
+                }
+                // From the board's last column straight onto the panels: that square's forecast
+                // stays, and goes once the pointer leaves the board and the panels.
+                await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
+                const edge = await boardPoint(page, 11 * 60 + 30, command.y);
+                await page.mouse.move(edge.x, edge.y);
+                const before = (await shown(page)).lines;
+                const panels = await page.$eval('#panels', p => p.getBoundingClientRect().left);
+                await page.mouse.move(panels + 60, edge.y, { steps: 6 });
+                assert.deepEqual((await shown(page)).lines, before, 'kept over the panels');
+                assert.equal(await page.$eval('#square-info', info => info.hidden), false);
+                await page.mouse.move(640, 10, { steps: 6 });  // onto the menu bar
+                assert.equal(await page.$eval('#square-info', info => info.hidden), true);
+            }
+            await playPress(page, command);
+        }
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+});
+

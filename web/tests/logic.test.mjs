@@ -2,12 +2,13 @@
 // the fit's arithmetic (sizes) and the record's link (link). Each case is one a browser test would
 // reach only slowly, or not at every size.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
 import { linkedText, longestRecord, shareLink, tooLong } from '../site/js/link.js';
 import {
-    endLine, failure, forecastLines, groundLine, noticeLine, pressPhrase, replayPlace, replyLines,
-    replyPhrase, squareSentence, turnLine,
+    attackNotes, commandSentence, endLine, failure, forecastLines, groundLine, noticeLine,
+    pressPhrase, replayPlace, replyLines, replyPhrase, squareSentence, turnLine,
 } from '../site/js/sentences.js';
 import { boardSide, layout, offWhole, toBoardPixel } from '../site/js/sizes.js';
 
@@ -43,6 +44,28 @@ const attack = {
 };
 
 describe('what the page says of a forecast', () => {
+    test("what an attack's numbers leave out: the blocked Push Back, by what, and the " +
+         "counter-attack's floor", () => {
+        const blocked = (x, y) => ({ ...attack, pushBlocked: { id: 3, extra: 15, x, y },
+                                     counterFloor: null });
+        const cases = [
+            [2, 2, 'the water'], [1, 11, 'Mira'], [-1, 9, "the board's edge"],
+            [1, 12, "the board's edge"],
+        ];
+        for (const [x, y, what] of cases) {
+            assert.deepEqual(attackNotes(battle, blocked(x, y), ground),
+                             [`Push Back: Raider #2 cannot be pushed, with ${what} behind, and ` +
+                              'takes 15 more damage.']);
+        }
+        const floored = { ...attack, pushBlocked: null, counterFloor: { id: 1, counter: 60 } };
+        const line = 'The counter-attack of 60 leaves Brannoc 1 hit point: it never takes a ' +
+            'unit below 1.';
+        assert.deepEqual(forecastLines(battle, floored, ground)[2], [line, 'note']);
+        assert.equal(pressPhrase(battle, floored, ground),
+                     'Brannoc attacks: Raider #2 70 to 10 hit points, pushed to column 1, row 8. ' +
+                     line.replace(/\.$/, ''));
+        assert.deepEqual(attackNotes(battle, attack, ground), [], 'none where the JSON has none');
+    });
     test('an attack: the summary, its notice, each change, whose turn follows', () => {
         assert.deepEqual(forecastLines(battle, attack), [
             ['Brannoc attacks.', null],
@@ -169,27 +192,64 @@ describe("what the page says of the computer's reply", () => {
 });
 
 test('the lines of the panels, the end, the replay and a failure', () => {
-    assert.equal(groundLine(ground, 1, 9), 'Column 1, row 9: Tree. Damage \u00d70.75 for a blow ' +
-                 'struck into it or out of it; a unit may stand here.');
-    assert.equal(groundLine(ground, 0, 0),
-                 'Column 0, row 0: Grass. Damage unchanged; a unit may stand here.');
-    assert.equal(groundLine(ground, 2, 2), 'Column 2, row 2: Water. No unit may stand here.');
+    assert.equal(groundLine(ground, 1, 9),
+                 'Column 1, row 9: tree: a blow into or out of it \u00d70.75.');
+    assert.equal(groundLine(ground, 0, 0), 'Column 0, row 0: grass.');
+    assert.equal(groundLine(ground, 2, 2), 'Column 2, row 2: water, where no unit may stand.');
     assert.equal(noticeLine('Battle Ensues!', 'A blow.'), 'Battle Ensues! A blow.');
     assert.equal(noticeLine('Player Name', 'Brannoc'), 'Player Name: Brannoc');
     assert.deepEqual([endLine({ players: 3, enemies: 0 }), endLine({ players: 0, enemies: 2 }),
                       endLine({ players: 1, enemies: 1 })],
                      ['You won: all eight computer-side units are defeated.',
                       'You lost: all five of your units have fallen.', 'The battle is over.']);
-    assert.equal(replayPlace(0, 45, { command: null, ended: false }),
+    const exit = { kind: 'exit', x: 0, y: 0, unit: 1, target: 0, forecast: null };
+    assert.equal(replayPlace(battle, 0, 45, { command: null, ended: false }),
                  'The battle as it begins; 45 commands follow.');
-    assert.equal(replayPlace(45, 45, { command: { kind: 'exit', x: 0, y: 0 }, ended: true }),
+    assert.equal(replayPlace(battle, 45, 45, { command: exit, ended: true }),
                  'Command 45 of 45: File > Exit, answered Yes. The battle is over.');
-    assert.equal(replayPlace(3, 45, { command: { kind: 'left', x: 2, y: 9 }, ended: false }),
-                 'Command 3 of 45: a left press on column 2, row 9.');
+    const wait = { press: 'wait', notices: [], won: false, next: 2, units: [], changes: [] };
+    assert.equal(replayPlace(battle, 3, 45, { command: { kind: 'left', x: 0, y: 10, unit: 1,
+                                                          target: 1, forecast: wait },
+                                               ended: false }),
+                 'Command 3 of 45: Brannoc waits.');
     assert.equal(failure(new TypeError('Failed to fetch')),
                  'the file vellumgard.wasm did not arrive');
     assert.equal(failure(new Error('RuntimeError: Aborted(out of memory).')), 'out of memory');
     assert.equal(failure('no tiles.'), 'no tiles');
+});
+
+// Every kind of command of a record, as the battle had it.
+test('a command in the words of the battle', () => {
+    const press = (x, y, target, forecast) =>
+        ({ kind: 'left', x, y, unit: 1, target, forecast: { ...forecast, notices: [],
+                                                             units: [], won: false, next: 2 } });
+    const gift = { press: 'give', changes: [
+        { id: 2, before: figures(mira), after: figures(mira, { hp: 31 }) },
+        { id: 1, before: figures(brannoc), after: figures(brannoc, { hp: 90 }) }] };
+    const cases = [
+        [press(0, 10, 1, { press: 'wait', changes: [] }), 'Brannoc waits.'],
+        [press(1, 10, 0, { press: 'move', changes: [] }), 'Brannoc moves to column 1, row 10.'],
+        [press(0, 9, 0, { press: 'moveEngaged', changes: [] }),
+         'Brannoc moves to column 0, row 9.'],
+        [press(1, 11, 2, gift), 'Brannoc gives Mira 30 hit points.'],
+        [press(1, 11, 2, { press: 'pass', changes: [] }),
+         'Brannoc cannot give health to Mira, and the turn passes.'],
+        [press(1, 9, 3, { press: 'attack', changes: attack.changes }),
+         'Brannoc attacks Raider #2.'],
+        [{ ...press(5, 5, 0, { press: 'notInRange', changes: [] }),
+           forecast: { press: 'notInRange', notices: [['NO', 'Out of range']], won: false,
+                       next: 1, units: [], changes: [] } },
+         'Brannoc\'s press on column 5, row 5 is refused: \u201cOut of range\u201d.'],
+        [{ kind: 'right', x: 1, y: 9, unit: 1, target: 3, forecast: null },
+         'Information on Raider #2.'],
+        [{ kind: 'right', x: 4, y: 4, unit: 1, target: 0, forecast: null },
+         'A right press on column 4, row 4.'],
+        [{ kind: 'exit', x: 0, y: 0, unit: 1, target: 0, forecast: null },
+         'File > Exit, answered Yes.'],
+    ];
+    for (const [command, sentence] of cases) {
+        assert.equal(commandSentence(battle, command), sentence, JSON.stringify(command));
+    }
 });
 
 describe("the fit's arithmetic", () => {
@@ -267,3 +327,23 @@ describe("the record's link", () => {
                      `battle's (at most ${longestRecord} are read).`);
     });
 });
+
+// The guide on the page is the documentation's "How to play" for the web package, word for word:
+// the text between the marks the web package's README.txt is made from.
+test("the page's guide says what the documentation's does", () => {
+    const read = name => readFileSync(new URL(name, import.meta.url), 'utf8');
+    const flowing = text => text.replace(/\s+/g, ' ').trim();
+    const docs = read('../../docs/how-to-play.md');
+    const part = /<!-- web README\.txt 2 -->\n## (.*)\n([^]*?)<!-- \/web README\.txt -->/
+        .exec(docs);
+    assert.ok(part, 'the guide\'s part in docs/how-to-play.md');
+    const html = read('../site/index.html');
+    const heading = /<h2 id="guide-heading">([^<]*)<\/h2>/.exec(html)?.[1];
+    const body = /<div class="guide-text"[^>]*>([^]*?)<\/div>/.exec(html)?.[1] ?? '';
+    assert.equal(heading, part[1]);
+    const fromHtml = flowing(body.replace(/<[^>]+>/g, ' ').replace(/&amp;/g, '&'))
+        .replace(/ ([.,:;)])/g, '$1');
+    const fromDocs = flowing(part[2].replace(/\*\*/g, '').replace(/^- /gm, ''));
+    assert.equal(fromHtml, fromDocs);
+});
+

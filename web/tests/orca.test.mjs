@@ -9,8 +9,8 @@ import { after, before, describe, test } from 'node:test';
 import { noticeLine, turnLine } from './keyboard-support.mjs';
 import { missingTools, startScreenReader } from './orca-support.mjs';
 import {
-    engine, keptBattleKey, readScript, runSim, serveSite, simAvailable, simDumps, simEvents,
-    simPath, simRecord,
+    engine, guideSeenKey, keptBattleKey, readScript, runSim, serveSite, simAvailable, simDumps,
+    simEvents, simPath, simRecord,
 } from './support.mjs';
 
 const missing = missingTools();
@@ -31,6 +31,13 @@ describe(`Orca over ${engine}`, { skip }, () => {
         site = await serveSite();
         session = await startScreenReader(site.url, { engine });
         await waitForPage();
+        // The browser's profile is new: the page opens with the guide a first visit shows. These
+        // tests hear a player who has read it, at a visit after the first.
+        if (await page().$eval('#guide', guide => guide.open)) {
+            await page().evaluate(key => localStorage.setItem(key, 'true'), guideSeenKey);
+            await page().reload({ waitUntil: 'load' });
+            await waitForPage();
+        }
         boardName = await page().$eval('#board-area', area => area.getAttribute('aria-label'));
         await heard("Brannoc's turn, 120 hit points", 0);
     });

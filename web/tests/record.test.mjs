@@ -12,7 +12,8 @@ import {
     simPath, simRecord, simReplay, startBattle, state, useBrowserAndSite,
 } from './support.mjs';
 import {
-    currentUnit, cursor, focused, focusShown, hear, said, squareOf, startKeyboardBattle,
+    commandSaid, currentUnit, cursor, focused, focusShown, hear, said, squareOf,
+    startKeyboardBattle,
     tabToBoard, tabToButton, turnLine,
 } from './keyboard-support.mjs';
 
@@ -170,9 +171,9 @@ describe('take back', needsSim, () => {
         for (let left = commands.length - 1; left >= 0; --left) {
             const from = (await said(page)).length;
             await page.keyboard.press('Enter');
-            const [x, y] = squareOf(commands[left].x, commands[left].y);
-            await hear(page, `Took back a left press on column ${x}, row ${y}. ` +
-                             turnLine(after[left]), from);
+            const words = commandSaid(after[left], after[left + 1], commands[left]);
+            assert.ok(words, 'a command that changed the battle');
+            await hear(page, `Took back: ${words} ` + turnLine(after[left]), from);
             assert.equal(await state(page), after[left]);
             const { x: atX, y: atY } = currentUnit(after[left]);
             assert.deepEqual(await cursor(page), { x: atX, y: atY });

@@ -12,7 +12,7 @@ import {
     state, useBrowserAndSite,
 } from './support.mjs';
 import {
-    currentUnit, cursor, focused, focusShown, hear, keyCommand, noticeLine, said,
+    commandSaid, currentUnit, cursor, focused, focusShown, hear, keyCommand, noticeLine, said,
     startKeyboardBattle, tabToBoard, tabToButton, turnLine,
 } from './keyboard-support.mjs';
 
@@ -121,10 +121,11 @@ describe('a shared battle', needsSim, () => {
             const shown = await bar(viewer);
             assert.deepEqual(shown.notices, step.notices, `the notices of command ${n}`);
             if (n > 0) {
-                assert.match(shown.place, new RegExp(`^Command ${n} of ${commands.length}: `));
+                const words = commandSaid(steps[n - 1].dump, step.dump, commands[n - 1],
+                                          step.notices[0]?.[1]);
+                assert.equal(shown.place, `Command ${n} of ${commands.length}: ${words}`);
             }
         }
-        assert.match((await bar(viewer)).place, /: a left press on column \d+, row \d+\.$/);
         assert.deepEqual(await canvasPixels(viewer), pixels, 'the picture the player saw');
         assert.deepEqual(await viewer.evaluate(() => window.vellumgard.notices()), log);
         assert.equal(await record(viewer), text);
@@ -176,7 +177,8 @@ describe('a shared battle', needsSim, () => {
         await page.click('#replay-end');
         assert.equal(await state(page), replayed.dump);
         const shown = await bar(page);
-        assert.match(shown.place, /^Command 45 of 45: a left press on column \d+, row \d+\. The battle is over\.$/);
+        assert.match(shown.place,
+                     /^Command 45 of 45: [A-Z][a-z]+ attacks Evil Guy #\d\. The battle is over\.$/);
         assert.deepEqual(shown.enabled, { 'replay-back': true, 'replay-step': false,
                                           'replay-play': true, 'replay-end': false,
                                           'play-from': false });
@@ -319,9 +321,9 @@ describe('a replay by keyboard', needsSim, () => {
             const from = (await said(page)).length;
             await page.keyboard.press('Enter');
             const { dump, notices } = steps[n];
-            const [x, y] = [commands[n - 1].x, commands[n - 1].y].map(v => Math.floor(v / 60));
-            await hear(page, [`Command ${n} of ${commands.length}: a left press on column ${x}, ` +
-                              `row ${y}.`, ...notices.map(([c, t]) => noticeLine(c, t)),
+            const words = commandSaid(steps[n - 1].dump, dump, commands[n - 1]);
+            await hear(page, [`Command ${n} of ${commands.length}: ${words}`,
+                              ...notices.map(([c, t]) => noticeLine(c, t)),
                               turnLine(dump)].join(' '), from);
             assert.equal(await state(page), dump);
             const { x: atX, y: atY } = currentUnit(dump);

@@ -184,6 +184,9 @@ function installRecorder() {
     const showModal = HTMLDialogElement.prototype.showModal;
     HTMLDialogElement.prototype.showModal = function () {
         const result = showModal.call(this);
+        if (this.id !== 'notice') {
+            return result;  // the guide is no box of the battle
+        }
         window.vgEvents.push({
             kind: 'notice',
             caption: this.querySelector('h2.caption')?.textContent,
@@ -197,11 +200,18 @@ function installRecorder() {
 // The page keeps the player's battle here, to resume it at the next visit (js/record.js).
 export const keptBattleKey = 'vellumgard.battle';
 
+// The page keeps here that it has shown the guide, which it shows by itself at a first visit only
+// (js/guide.js).
+export const guideSeenKey = 'vellumgard.guideSeen';
+
 // A page of the site with the recorder, collecting console errors and uncaught exceptions. The
 // page begins a new battle, whatever an earlier page of the same browser left in its storage,
-// unless `resume` asks for the battle kept there; a reload of it resumes.
+// unless `resume` asks for the battle kept there; a reload of it resumes. The guide counts as
+// seen, as at any visit after the first, unless `firstVisit` asks for the page as a browser that
+// never showed it opens it (and its reloads as the visits after).
 export async function openPage(browser, url, { width = 1000, height = 860, scale = 1,
-                                                touch = false, before, resume = false } = {}) {
+                                                touch = false, before, resume = false,
+                                                firstVisit = false } = {}) {
     const page = await browser.newPage();
     await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
     page.errors = [];
@@ -216,6 +226,17 @@ export async function openPage(browser, url, { width = 1000, height = 860, scale
     if (before) {
         await page.evaluateOnNewDocument(before);
     }
+    const guide = await page.evaluateOnNewDocument((key, firstVisit) => {
+        try {
+            if (firstVisit) {
+                localStorage.removeItem(key);
+            } else {
+                localStorage.setItem(key, 'true');
+            }
+        } catch {
+            // A page without storage shows the guide at every visit.
+        }
+    }, guideSeenKey, firstVisit);
     const forget = resume ? null : await page.evaluateOnNewDocument(key => {
         try {
             localStorage.removeItem(key);
@@ -227,6 +248,9 @@ export async function openPage(browser, url, { width = 1000, height = 860, scale
     if (forget) {
         await page.removeScriptToEvaluateOnNewDocument(forget.identifier);
     }
+    if (firstVisit) {
+        await page.removeScriptToEvaluateOnNewDocument(guide.identifier);  // a reload is no first
+    }
     return page;
 }
 
@@ -237,6 +261,16 @@ export async function openPage(browser, url, { width = 1000, height = 860, scale
 export async function startBattle(browser, url, options) {
     const page = await openPage(browser, url, options);
     await page.evaluate(() => window.vellumgard.ready);
+    if (!options?.firstVisit) {
+        // Where the page can keep nothing, it shows the guide at every visit: closed here, as a
+        // player who has read it closes it.
+        await page.evaluate(() => {
+            const guide = document.getElementById('guide');
+            if (guide?.open) {
+                guide.close();
+            }
+        });
+    }
     await page.evaluate(ms => window.vellumgard.setPacing(ms), options?.pacing ?? 0);
     const where = options?.computerTurns === undefined ? 'boxes' : options.computerTurns;
     if (where !== null) {

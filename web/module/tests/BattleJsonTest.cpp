@@ -201,18 +201,71 @@ TEST(BattleJson, TheBattlePlayedAgainWithItsLastCommand) {
         {"Exit", "Quit?", false, true},
         {"Game Over", "You lost.", false, false},
     };
-    const Command exit{CommandKind::Exit, 0, 0};
+    const ShownCommand exit{{CommandKind::Exit, 0, 0}, 3, 0, std::nullopt};
     EXPECT_EQ(replayedJson(log, 1, &exit, true),
               "{\"ended\":true,\"log\":[[\"Battle Ensues!\",\"A blow.\",true],[\"Game Over\","
-              "\"You lost.\",false]],\"command\":{\"kind\":\"exit\",\"x\":0,\"y\":0},\"notices\":"
-              "[[\"Exit\",\"Quit?\"],[\"Game Over\",\"You lost.\"]]}");
-    const Command left{CommandKind::Left, 3, 9};
-    EXPECT_EQ(replayedJson(log, 3, &left, false),
+              "\"You lost.\",false]],\"command\":{\"kind\":\"exit\",\"x\":0,\"y\":0,\"unit\":3,"
+              "\"target\":0,\"forecast\":null},\"notices\":[[\"Exit\",\"Quit?\"],[\"Game Over\","
+              "\"You lost.\"]]}");
+    const ShownCommand right{{CommandKind::Right, 3, 9}, 2, 7, std::nullopt};
+    EXPECT_EQ(replayedJson(log, 3, &right, false),
               "{\"ended\":false,\"log\":[[\"Battle Ensues!\",\"A blow.\",true],[\"Game Over\","
-              "\"You lost.\",false]],\"command\":{\"kind\":\"left\",\"x\":3,\"y\":9},\"notices\":"
-              "[]}");
+              "\"You lost.\",false]],\"command\":{\"kind\":\"right\",\"x\":3,\"y\":9,\"unit\":2,"
+              "\"target\":7,\"forecast\":null},\"notices\":[]}");
     EXPECT_EQ(replayedJson({}, 0, nullptr, false),
               "{\"ended\":false,\"log\":[],\"command\":null,\"notices\":[]}");
+}
+
+// A command named as the battle had it: who acted, who stood on the square, and for a left press
+// what it did, the forecast of the battle before it, written as forecastJson writes it.
+TEST(BattleJson, ACommandAsTheBattleHadIt) {
+    BattleState state;
+    setUpScenario(state);
+    const Unit& brannoc = state.unit(state.currentUnit);
+    const ShownCommand wait = showCommand(state, {CommandKind::Left, brannoc.x, brannoc.y});
+    EXPECT_EQ(wait.unit, brannoc.id);
+    EXPECT_EQ(wait.target, brannoc.id);
+    ASSERT_TRUE(wait.forecast);
+    EXPECT_EQ(wait.forecast->press, LeftPress::Wait);
+    const std::string json = replayedJson({}, 0, &wait, false);
+    EXPECT_TRUE(isJson(json));
+    const std::string forecast = forecastJson(*wait.forecast);
+    EXPECT_NE(json.find("\"unit\":1,\"target\":1,\"forecast\":" + forecast + "}"),
+              std::string::npos)
+        << json;
+
+    const ShownCommand empty = showCommand(state, {CommandKind::Left, 5, 5});
+    EXPECT_EQ(empty.target, 0);
+    ASSERT_TRUE(empty.forecast);
+    EXPECT_EQ(empty.forecast->press, LeftPress::NotInRange);
+
+    const std::int32_t enemy = state.board.cell(state.unit(13).x, state.unit(13).y).occupant;
+    const ShownCommand right =
+        showCommand(state, {CommandKind::Right, state.unit(13).x, state.unit(13).y});
+    EXPECT_EQ(right.target, enemy);
+    EXPECT_FALSE(right.forecast);
+    const ShownCommand exit = showCommand(state, {CommandKind::Exit, 0, 0});
+    EXPECT_EQ(exit.target, 0);
+    EXPECT_FALSE(exit.forecast);
+}
+
+// What an attack's numbers leave out: null where nothing, else the units and figures.
+TEST(BattleJson, TheForecastsBlockedPushAndCounterFloor) {
+    Forecast forecast;
+    forecast.press = LeftPress::Attack;
+    forecast.nextUnit = 2;
+    const std::string plain = forecastJson(forecast);
+    EXPECT_TRUE(isJson(plain));
+    EXPECT_NE(plain.find("\"next\":2,\"struckBy\":[],\"pushBlocked\":null,\"counterFloor\":null}"),
+              std::string::npos)
+        << plain;
+    forecast.attack = {1, 7, 15, 2, -1, 60, true};
+    const std::string told = forecastJson(forecast);
+    EXPECT_TRUE(isJson(told));
+    EXPECT_NE(told.find("\"pushBlocked\":{\"id\":7,\"extra\":15,\"x\":2,\"y\":-1},"
+                        "\"counterFloor\":{\"id\":1,\"counter\":60}}"),
+              std::string::npos)
+        << told;
 }
 
 TEST(BattleJson, ForecastAndSquares) {

@@ -176,7 +176,7 @@ export const readRecord = (entry, record) =>
 export const canTakeBack = () => loaded()._vg_can_take_back() === 1;
 /**
  * Takes the last command back: the battle before it, with it as the command; null where none.
- * @returns {(Replayed & { command: import('../../module/BattleJson.js').Command }) | null}
+ * @returns {(Replayed & { command: import('../../module/BattleJson.js').ShownCommand }) | null}
  */
 export const takeBack = () => JSON.parse(text(loaded()._vg_take_back()));
 /**

@@ -44,8 +44,34 @@ const pinLog = () => {
         logList.scrollTop = logList.scrollHeight;
     }
 };
+// Only the player scrolls the log back: with the wheel, a finger, a key or the scroll bar. The
+// page's own layouts move its scroll position too, and not only to its end: as the window changes
+// size the panels may be laid out wider for a moment (before the fit places them again), which
+// clamps the position to an end that the next layout moves away from. So a scroll unpins the log
+// only where the player has just been at it; at its end it follows again, whoever scrolled it.
+const playerScrollMs = 1000;  // how long a wheel's or a key's scrolling may go on
+let playerUntil = 0;
+let playerHolds = false;  // a pointer or a finger is down on the log (its scroll bar, a drag)
+const byPlayer = () => { playerUntil = performance.now() + playerScrollMs; };
+for (const kind of ['wheel', 'keydown', 'touchmove']) {
+    logList.addEventListener(kind, byPlayer, { passive: true });
+}
+logList.addEventListener('pointerdown', () => { playerHolds = true; });
+for (const kind of ['pointerup', 'pointercancel']) {
+    window.addEventListener(kind, () => {
+        if (playerHolds) {
+            playerHolds = false;
+            byPlayer();
+        }
+    });
+}
 logList.addEventListener('scroll', () => {
-    logPinned = logList.scrollTop + logList.clientHeight >= logList.scrollHeight - 4;
+    if (logList.scrollTop + logList.clientHeight >= logList.scrollHeight - 4) {
+        logPinned = true;
+        playerUntil = 0;  // the player's scrolling ended at the end, or was no scrolling back
+    } else if (playerHolds || performance.now() < playerUntil) {
+        logPinned = false;
+    }
 });
 new ResizeObserver(pinLog).observe(logList);
 

@@ -203,6 +203,7 @@ function start() {
             performance.mark('vellumgard-first-panels');
             settleReady.resolve();
             rest.sayFirstTurn();
+            rest.showGuideOnFirstVisit();
             keepForOffline();
             const problem = glue.decodeRest();
             if (problem) {

@@ -183,7 +183,8 @@ function showSquare(battle) {
     const forecast = state.forecast;
     forecastBox.hidden = !forecast;
     if (forecast) {
-        const lines = [...forecastLines(battle, forecast), ...thenLines(battle, state.reply)];
+        const lines = [...forecastLines(battle, forecast, state.ground),
+                       ...thenLines(battle, state.reply)];
         forecastList.replaceChildren(...lines.map(([text, kind, caption]) => {
             const item = document.createElement('li');
             if (caption) {

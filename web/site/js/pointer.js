@@ -140,8 +140,26 @@ canvas.addEventListener('pointercancel', event => {
         dropTouch();
     }
 });
+// A pointer that leaves the board for the panels beside it (to read the forecast there) leaves
+// the last square's forecast shown; it goes once the pointer is elsewhere on the page.
+const play = /** @type {HTMLElement} */ (document.getElementById('play'));
+let offBoard = false;
 canvas.addEventListener('pointerleave', event => {
     if (event.pointerType !== 'touch') {
+        offBoard = true;
+    }
+});
+canvas.addEventListener('pointerenter', () => { offBoard = false; });
+document.addEventListener('pointermove', event => {
+    if (offBoard && event.pointerType !== 'touch' &&
+        !play.contains(/** @type {Node} */ (event.target))) {
+        offBoard = false;
+        pointAt(null, null);
+    }
+});
+document.documentElement.addEventListener('pointerleave', () => {
+    if (offBoard) {
+        offBoard = false;
         pointAt(null, null);
     }
 });

@@ -9,7 +9,7 @@ import * as glue from './glue.js';
 import { kept, storage, storageKey } from './kept.js';
 import { showLog } from './log.js';
 import { shareLink, tooLong } from './link.js';
-import { commandWords } from './sentences.js';
+import { commandSentence } from './sentences.js';
 import { on, state } from './state.js';
 
 /** @param {string} id */
@@ -186,7 +186,7 @@ function whyNoTakeBack() {
 function takeBackNow() {
     // whyNoTakeBack has said there is a command to take back.
     const taken = /** @type {NonNullable<ReturnType<typeof glue.takeBack>>} */ (glue.takeBack());
-    showBattle(taken.log, `Took back ${commandWords(taken.command)}.`);
+    showBattle(taken.log, `Took back: ${commandSentence(glue.battle(), taken.command)}`);
     shareBox.hidden = true;
     keep();
 }

@@ -114,7 +114,7 @@ function showStep(shown) {
     const step = /** @type {import('./glue.js').Replayed} */ (glue.replayTo(shown));
     replay.shown = shown;
     replay.ended = step.ended;
-    replayPlaceElement.textContent = replayPlace(shown, replay.commands, step);
+    replayPlaceElement.textContent = replayPlace(glue.battle(), shown, replay.commands, step);
     replayNotices.replaceChildren(...step.notices.map(
         /** @param {string[]} notice */ ([caption, text]) => {
             const item = document.createElement('span');

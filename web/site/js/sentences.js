@@ -7,7 +7,7 @@ import { squares } from './state.js';
 /** @typedef {import('./state.js').Forecast} Forecast */
 /** @typedef {import('./state.js').Reply} Reply */
 /** @typedef {import('./state.js').Unit} Unit */
-/** @typedef {{ kind: string, x: number, y: number }} Command */
+/** @typedef {import('../../module/BattleJson.js').ShownCommand} ShownCommand */
 
 /** @type {(battle: Battle, id: number) => Unit} */
 export const unitById = (battle, id) => battle.units[id - 1];
@@ -72,20 +72,53 @@ export const endLine = ({ players, enemies }) =>
 export function groundLine(ground, column, row) {
     const kind = ground.kinds[ground.terrain[column * squares + row]];
     const passable = ground.passable[column * squares + row];
-    const effect = !passable ? 'No unit may stand here.' :
-        (kind.factor !== 1 ? `Damage \u00d7${kind.factor} for a blow struck into it or out ` +
-            'of it' : 'Damage unchanged') + '; a unit may stand here.';
-    return `Column ${column}, row ${row}: ${kind.name}. ${effect}`;
+    const effect = !passable ? ', where no unit may stand' : kind.factor !== 1 ?
+        `: a blow into or out of it \u00d7${kind.factor}` : '';
+    return `Column ${column}, row ${row}: ${kind.name.toLowerCase()}${effect}.`;
 }
 
 /**
- * The forecast in words: what the press is, the notices it would show, every unit's figures
- * before and after, and whose turn follows. [text, class, caption] for each line.
+ * What an attack's numbers leave out, in words: a Push Back that could not push, and what stopped
+ * it, and a counter-attack that left the attacker its last hit point. `ground` names the ground
+ * that blocked a push, where it is known.
  * @param {Battle} battle
  * @param {Forecast} f
+ * @param {Ground | null} ground
+ * @returns {string[]}
+ */
+export function attackNotes(battle, f, ground) {
+    /** @type {string[]} */
+    const notes = [];
+    const pushed = f.pushBlocked;
+    if (pushed) {
+        const { id, extra, x, y } = pushed;
+        const onBoard = x >= 0 && y >= 0 && x < squares && y < squares;
+        const there = onBoard ? unitOn(battle, x, y) : null;
+        const what = !onBoard ? "the board's edge" : there ? there.name :
+            ground ? `the ${ground.kinds[ground.terrain[x * squares + y]].name.toLowerCase()}` :
+            `column ${x}, row ${y}`;
+        notes.push(`Push Back: ${unitById(battle, id).name} cannot be pushed, with ${what} ` +
+                   `behind, and takes ${extra} more damage.`);
+    }
+    const floor = f.counterFloor;
+    if (floor) {
+        notes.push(`The counter-attack of ${floor.counter} leaves ` +
+                   `${unitById(battle, floor.id).name} 1 hit point: it never takes a unit ` +
+                   'below 1.');
+    }
+    return notes;
+}
+
+/**
+ * The forecast in words: what the press is, the notices it would show, what their numbers leave
+ * out, every unit's figures before and after, and whose turn follows. [text, class, caption] for
+ * each line.
+ * @param {Battle} battle
+ * @param {Forecast} f
+ * @param {Ground | null} [ground]
  * @returns {[string, string | null, string?][]}
  */
-export function forecastLines(battle, f) {
+export function forecastLines(battle, f, ground = null) {
     const me = unitById(battle, battle.current);
     /** @type {[string, string | null, string?][]} */
     const lines = [];
@@ -109,6 +142,9 @@ export function forecastLines(battle, f) {
     lines.push([withReachWarning(summaries[f.press].replace(/\.$/, ''), battle, f) + '.', null]);
     for (const [caption, text] of f.notices) {
         lines.push([text, 'notice', caption]);
+    }
+    for (const note of attackNotes(battle, f, ground)) {
+        lines.push([note, 'note']);
     }
     for (const { id, before, after } of f.changes) {
         /** @type {string[]} */
@@ -151,8 +187,9 @@ export function forecastLines(battle, f) {
  * What a left press would do, from the forecast, as the live region says it.
  * @param {Battle} battle
  * @param {Forecast} f
+ * @param {Ground | null} [ground]
  */
-export function pressPhrase(battle, f) {
+export function pressPhrase(battle, f, ground = null) {
     const me = unitById(battle, battle.current).name;
     /** @param {number} id */
     const name = id => unitById(battle, id).name;
@@ -182,7 +219,8 @@ export function pressPhrase(battle, f) {
     case 'pass':
         return `ends ${me}'s turn`;
     case 'attack':
-        return `${me} attacks: ${outcome.join(', ')}` + (f.won ? ', and wins the battle' : '');
+        return `${me} attacks: ${outcome.join(', ')}` + (f.won ? ', and wins the battle' : '') +
+            attackNotes(battle, f, ground).map(note => '. ' + note.replace(/\.$/, '')).join('');
     default:  // a refusal: its one notice
         return `refused, ${f.notices[0][1]}`;
     }
@@ -288,26 +326,60 @@ export function squareSentence(battle, ground, x, y, press) {
     }
     // The live region's words for an attack or a gift end on the units it changes.
     const named = press.press === 'attack' || press.press === 'give';
-    return `${text}: ${withReachWarning(pressPhrase(battle, press), battle, press, named)}`;
+    return `${text}: ${withReachWarning(pressPhrase(battle, press, ground), battle, press, named)}`;
 }
 
 /**
- * A command of the record in words.
- * @param {{ kind: string, x: number, y: number }} command
+ * A command of the record as the battle has it, a sentence: "Poldrum attacks Evil Guy #2.",
+ * "Ulmi moves to column 3, row 7.", "Information on Evil Guy #4.". `battle` gives the names.
+ * @param {Battle} battle
+ * @param {ShownCommand} command
  */
-export const commandWords = ({ kind, x, y }) => kind === 'exit' ? 'File > Exit, answered Yes' :
-    `a ${kind} press on column ${x}, row ${y}`;
+export function commandSentence(battle, { kind, x, y, unit, target, forecast }) {
+    if (kind === 'exit') {
+        return 'File > Exit, answered Yes.';
+    }
+    const square = `column ${x}, row ${y}`;
+    const on = target ? unitById(battle, target).name : '';
+    if (kind === 'right') {
+        return on ? `Information on ${on}.` : `A right press on ${square}.`;
+    }
+    if (!forecast) {
+        return `A left press on ${square}.`;
+    }
+    const me = unitById(battle, unit).name;
+    switch (forecast.press) {
+    case 'wait':
+        return `${me} waits.`;
+    case 'move':
+    case 'moveEngaged':
+        return `${me} moves to ${square}.`;
+    case 'give': {
+        const given = forecast.changes.find(c => c.id === target);
+        const hp = given ? given.after.hp - given.before.hp : 0;
+        return `${me} gives ${on} ${hitPoints(hp)}.`;
+    }
+    case 'pass':
+        return `${me} cannot give health to ${on}, and the turn passes.`;
+    case 'attack':
+        return `${me} attacks ${on}.`;
+    default:  // a refusal: its one notice
+        return `${me}'s press on ${square} is refused: ` +
+            `\u201c${forecast.notices[0]?.[1] ?? ''}\u201d.`;
+    }
+}
 
 /**
  * Where a replay stands: its set-up, or its command `shown` of `commands`.
+ * @param {Battle} battle
  * @param {number} shown
  * @param {number} commands
- * @param {{ command: Command | null, ended: boolean }} step the command shown, null at the set-up
+ * @param {{ command: ShownCommand | null, ended: boolean }} step the command shown (null at the
+ *   set-up)
  */
-export const replayPlace = (shown, commands, step) => shown === 0 ?
+export const replayPlace = (battle, shown, commands, step) => shown === 0 || !step.command ?
     `The battle as it begins; ${commands} commands follow.` :
-    // Past the set-up, a command is shown.
-    `Command ${shown} of ${commands}: ${commandWords(/** @type {Command} */ (step.command))}.` +
+    `Command ${shown} of ${commands}: ${commandSentence(battle, step.command)}` +
     (step.ended ? ' The battle is over.' : '');
 
 /**
