@@ -132,13 +132,13 @@ check_windows() {
 
 check_web() {
     local dir=$work/web zip=Vellumgard-$version-web.zip
-    # Every file of web/site as it lies there, the module's two, the search's three and the service
-    # worker, as the build copies and makes them.
+    # Every file of web/site as it lies there (the search's worker among them), the module's two,
+    # the search's two and the service worker, as the build copies and makes them.
     local files
     mapfile -t files < <({
         (cd web/site && find . -type f | sed 's|^\./||')
-        printf '%s\n' LICENSE.txt README.txt service-worker.js solve-worker.js solve.js solve.wasm \
-            vellumgard.js vellumgard.wasm
+        printf '%s\n' LICENSE.txt README.txt service-worker.js solve.js solve.wasm vellumgard.js \
+            vellumgard.wasm
     } | LC_ALL=C sort)
     unpack web "${files[@]}"
     grep -q 'python3 -m http.server' "$dir/README.txt" ||

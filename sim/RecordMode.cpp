@@ -1,5 +1,6 @@
 #include "RecordMode.h"
 
+#include "Analysis.h"
 #include "Record.h"
 #include "Scenario.h"
 #include "Script.h"
@@ -87,21 +88,11 @@ int analyseRecord(std::string_view text, std::ostream& out, std::ostream& err) {
     if (!reading) {
         return exitBadScript;
     }
-    const std::span<const Command> commands(reading->commands);
-    BattleState state;
-    setUpScenario(state);
-    Verdict verdict = Verdict::Unknown;
-    for (std::size_t n = 0; n <= commands.size(); ++n) {
-        // A command that leaves the battle as it was leaves its verdict as it was: the search
-        // gives the same position the same answer.
-        if (n == 0 || changesBattle(state, commands[n - 1])) {
-            verdict = solveAfter(commands.first(n), defaultPositions).verdict;
-        }
-        out << "after\t" << n << '\t' << verdictName(verdict) << '\n';
-        if (n < commands.size()) {
-            SilentView view;
-            playCommand(state, view, commands[n]);
-        }
+    Analysis analysis(reading->commands);
+    while (!analysis.advance(defaultPositions)) {
+    }
+    for (std::size_t n = 0; n < analysis.verdicts().size(); ++n) {
+        out << "after\t" << n << '\t' << verdictName(analysis.verdicts()[n]) << '\n';
     }
     return finish(out, err, exitOk);
 }

@@ -1,5 +1,6 @@
 #include "Solve.h"
 
+#include "Analysis.h"
 #include "Commands.h"
 #include "Fixture.h"
 #include "Record.h"
@@ -302,6 +303,33 @@ TEST(Solver, GivesInChunksWhatOneSearchGives) {
             EXPECT_EQ(solver.solution().verdict, whole.verdict);
             EXPECT_EQ(solver.solution().line, whole.line);
             EXPECT_EQ(solver.solution().positions, whole.positions);
+        }
+    }
+}
+
+// The analysis of a record gives, after each command, the verdict of a search of that position of
+// its own, skipping none that a command changed, however it is cut into chunks: on the sim's lost
+// battle and the start of a random one, whose refused presses and unit boxes leave the battle as
+// it was: whether a command changes the battle is judged on the battle it was pressed on.
+TEST(Analysis, GivesEachPositionsOwnVerdict) {
+    // Its 43rd command is one that a press again would not repeat, and changes the verdict.
+    std::vector<Command> random = soak::randomBattle(20261218, 3, 3000);
+    random.resize(45);
+    for (const std::vector<Command>& commands : {scriptCommands("lose"), random}) {
+        ASSERT_FALSE(commands.empty());
+        constexpr std::int64_t budget = 2000;
+        std::vector<Verdict> expected;
+        for (std::size_t n = 0; n <= commands.size(); ++n) {
+            Solver solver(std::span<const Command>(commands).first(n), SolveOptions{budget, true});
+            while (!solver.advance(budget)) {
+            }
+            expected.push_back(solver.solution().verdict);
+        }
+        for (const std::int64_t chunk : {std::int64_t{700}, budget * 50}) {
+            Analysis analysis(commands, budget);
+            while (!analysis.advance(chunk)) {
+            }
+            EXPECT_EQ(analysis.verdicts(), expected) << "in chunks of " << chunk;
         }
     }
 }

@@ -1,5 +1,6 @@
 // The JSON texts of BattleJson.cpp and Main.cpp's entries, as the page's modules read them
-// (glue.js parses them; the page's types are checked against these by `tsc -p web/jsconfig.json`).
+// (glue.js parses them; the page's types are checked against these by `tsc -p web/jsconfig.json`),
+// and those of the search's module (web/solve-worker/SolveWorker.cpp), which its worker passes on.
 // A field renamed in BattleJson.cpp is renamed here too, and the type check then finds every
 // reader.
 
@@ -136,6 +137,11 @@ export interface Shared {
     commands: number;
 }
 
+/** vg_show_line: the line shown over the player's battle, at its present command ("shown"). */
+export interface LineShown extends Shared {
+    shown: number;
+}
+
 /** What is wrong with a record (errorJson). */
 export interface Refused {
     error: string;
@@ -146,3 +152,28 @@ export type Resumed = Replayed | { ended: true } | Refused;
 
 /** vg_load_replay: the shared battle read, or the refusal. */
 export type Loaded = Shared | Refused;
+
+/** vg_show_line: the line shown, or the refusal. */
+export type ShowLine = LineShown | Refused;
+
+/** A search's verdict on a battle. */
+export type Verdict = 'win' | 'lost' | 'unknown';
+
+/**
+ * vg_solve_answer once the search has ended: the verdict, the whole battle's record with the
+ * winning line (or null), the square of the line's first press (or null), the line's presses and
+ * the positions searched.
+ */
+export interface Solution {
+    verdict: Verdict;
+    line: string | null;
+    next: { x: number; y: number } | null;
+    presses: number;
+    positions: number;
+}
+
+/** vg_analyse_answer: verdicts[n] for the battle after the record's first n commands. */
+export interface Verdicts {
+    verdicts: Verdict[];
+    commands: number;
+}

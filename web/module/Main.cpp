@@ -14,6 +14,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,6 +41,7 @@ struct Replay {
     std::vector<vg::Command> commands;
     std::size_t shown = 0;  // the board shows the battle after this many of them
     bool ended = false;     // and that battle has ended
+    bool leavable = false;  // shown over the player's own battle, which it gives way to again
 };
 std::optional<Replay> replay;
 
@@ -185,6 +187,46 @@ EMSCRIPTEN_KEEPALIVE const char* vg_play_from() {
     return answer(playAgain(record).json);
 }
 
+// While the player's battle runs and no command is under way: shows the battle of `text`, a
+// winning line the search found for it (the player's record, then the line's presses), as a replay
+// at the player's present command, in place of the player's own battle, which stays as it is until
+// they play from the line (vg_play_from) or go back to it (vg_leave_replay); the page shows the
+// line's battle with vg_replay_to. Answers sharedJson with the place shown, "shown", or errorJson
+// where the text does not read or does not go on from the player's battle.
+EMSCRIPTEN_KEEPALIVE const char* vg_show_line(const char* text) {
+    if (!running() || commandUnderWay) {
+        return answer(vg::web::errorJson("The battle is not waiting for a command."));
+    }
+    vg::RecordReading reading = vg::readRecord(text);
+    if (!reading.ok()) {
+        return answer(vg::web::errorJson(reading.error));
+    }
+    if (reading.commands.size() < record.size() ||
+        !std::equal(record.begin(), record.end(), reading.commands.begin())) {
+        return answer(vg::web::errorJson("The line does not go on from this battle."));
+    }
+    replay.emplace();
+    replay->commands = std::move(reading.commands);
+    replay->shown = record.size();
+    replay->leavable = true;
+    std::string json = vg::web::sharedJson(replay->commands.size());
+    json.pop_back();  // the object's closing brace: the place shown goes inside it
+    return answer(json + ",\"shown\":" + std::to_string(replay->shown) + "}");
+}
+
+// A line shown by vg_show_line gives way to the player's own battle again, as it was. Answers
+// playAgain's JSON, or null where no replay is shown or the player has no battle to go back to (a
+// link's replay, shown in its place from the start).
+EMSCRIPTEN_KEEPALIVE const char* vg_leave_replay() {
+    if (!view || !replay || !replay->leavable) {
+        return answer("null");
+    }
+    replay.reset();
+    Replayed replayed = playAgain(record);
+    view->redraw();
+    return answer(std::move(replayed.json));
+}
+
 // Takes back record's last command that changed the battle, with everything after it: the battle
 // is played again from the set-up up to it and put on the canvas. Answers replayedJson with the
 // command taken back as its command (and no notices of it), or null where there is nothing to take
@@ -215,6 +257,12 @@ EMSCRIPTEN_KEEPALIVE const char* vg_record() {
         return answer(vg::recordText(std::span(replay->commands).first(replay->shown)));
     }
     return answer(vg::recordText(record));
+}
+
+// The whole record of the replay shown, every command of it whatever is shown (the analysis of a
+// replay goes through them all); "" outside a replay.
+EMSCRIPTEN_KEEPALIVE const char* vg_replay_record() {
+    return answer(replay ? vg::recordText(replay->commands) : std::string());
 }
 
 // Decodes the images no picture has needed yet, which the page asks for once it is idle; later

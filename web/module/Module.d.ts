@@ -15,6 +15,8 @@ export interface VellumgardModule {
     _vg_take_back: TextEntry;
     _vg_replay_to: (count: number) => number;
     _vg_play_from: TextEntry;
+    _vg_leave_replay: TextEntry;
+    _vg_replay_record: TextEntry;
     UTF8ToString(pointer: number): string;
     ccall(entry: string, returns: 'string', types: 'string'[], args: string[]): string;
     ccall(entry: string, returns: null, types: 'number'[], args: number[],

@@ -246,13 +246,19 @@ describe('the audit', () => {
         await page.close();
     });
 
-    test('axe-core finds no violation with Take back, Share and its link shown, and in a replay ' +
-         'with its bar, a step\'s boxes and a button of the bar focused', async () => {
+    test('axe-core finds no violation with Take back, Share and its link shown, a hint\'s steps, ' +
+         'and in a replay with its bar, a step\'s boxes, a button of the bar focused and its ' +
+         'analysis', async () => {
         const presses = readScript('win.script').filter(c => c.kind === 'left').slice(0, 4);
         const page = await start();
         for (const press of presses) {
             await playPress(page, press);
         }
+        await page.click('#hint-ask');
+        await page.waitForSelector('#hint-more:not([hidden])');
+        assert.deepEqual((await audit(page)).violations, [], 'the hint\'s verdict');
+        await page.click('#hint-more');
+        assert.deepEqual((await audit(page)).violations, [], 'the hint\'s next press');
         await page.click('#share');
         await page.waitForFunction(() =>
             !document.getElementById('share-line').textContent.startsWith('Copying'));
@@ -268,6 +274,9 @@ describe('the audit', () => {
         await tabToBoard(viewer);
         assert.deepEqual(await tabToButton(viewer, 'replay-back'), ['replay-back']);
         assert.deepEqual((await audit(viewer)).violations, [], 'the replay');
+        await viewer.click('#analyse');
+        await viewer.evaluate(() => window.vellumgard.analyse());
+        assert.deepEqual((await audit(viewer)).violations, [], 'the replay analysed');
         assert.deepEqual([...page.errors, ...viewer.errors], []);
         await viewer.close();
     });

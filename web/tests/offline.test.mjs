@@ -1,5 +1,5 @@
 // The site as an installable app that plays offline: its manifest and icons as a browser reads
-// them, a reload with the network gone after one visit, and a build of another version replacing
+// them, a reload with the network gone after one visit (the hint's search with it), and a build of another version replacing
 // the kept files without a page ever mixing two builds.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -10,18 +10,19 @@ import { describe, test } from 'node:test';
 import { checkManifest, keptFiles, reloadOffline } from './installable.mjs';
 import {
     canvasPixels, engine, events, firstDifference, isFirefox, nextDialogOrIdle, pressBoard, readPng,
-    serveSite, siteDir, sourceDir, startBattle, useBrowserAndSite,
+    serveSite, siteDir, sourceDir, startBattle, useBrowserAndSite, waitIdle,
 } from './support.mjs';
 
 // Every file of the site but the worker itself, as service-worker.js names them: every file of
-// web/site in the source tree, each of the page's modules among them, and the module's two.
+// web/site in the source tree, each of the page's modules and the search's worker among them, the
+// module's two and the search's two.
 const siteFiles = [
     ...readdirSync(path.join(sourceDir, 'web', 'site'), { recursive: true, withFileTypes: true })
         .filter(entry => entry.isFile())
         .map(entry => path.relative(path.join(sourceDir, 'web', 'site'),
                                     path.join(entry.parentPath ?? entry.path, entry.name))
             .split(path.sep).join('/')),
-    'vellumgard.js', 'vellumgard.wasm',
+    'vellumgard.js', 'vellumgard.wasm', 'solve.js', 'solve.wasm',
 ].sort();
 
 // Each test serves the sites it needs itself; the session's own is not used.
@@ -81,6 +82,11 @@ describe('after one visit, the page loads and plays with the network gone', () =
             await reloadOffline(page);
             assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
             await expectBattleBegins(page);
+            // The search too, whose files the page had not asked for before.
+            await page.keyboard.press('Enter');
+            await waitIdle(page);
+            assert.deepEqual(await page.evaluate(() => window.vellumgard.hint({ positions: 1000 })
+                .then(answer => [answer.verdict, answer.positions])), ['unknown', 1000]);
             assert.deepEqual(page.errors, []);
             await page.close();
         });

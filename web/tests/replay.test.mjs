@@ -306,9 +306,9 @@ describe('a replay by keyboard', needsSim, () => {
         // Tab from the board: the bar's buttons that can be pressed, in order.
         await tabToBoard(page);
         assert.deepEqual(await tabToButton(page, 'play-from'),
-                         ['replay-step', 'replay-play', 'replay-end', 'play-from']);
+                         ['replay-step', 'replay-play', 'replay-end', 'analyse', 'play-from']);
         await page.keyboard.down('Shift');
-        for (let i = 0; i < 3; ++i) {
+        for (let i = 0; i < 4; ++i) {
             await page.keyboard.press('Tab');
         }
         await page.keyboard.up('Shift');
@@ -334,6 +334,7 @@ describe('a replay by keyboard', needsSim, () => {
 
         // Play from here, by key: the board has the focus, and the battle is the player's.
         await page.keyboard.press('Tab');  // Play (Step and End cannot be pressed)
+        await page.keyboard.press('Tab');  // Analyse
         await page.keyboard.press('Tab');
         assert.equal(await focused(page), 'play-from');
         const from = (await said(page)).length;

@@ -447,6 +447,19 @@ export function simReplay(text) {
     return { status: run.status, dump: run.stdout, reason };
 }
 
+// What `vellumgard-sim --solve TEXT [--positions N]` answers: { verdict, line, positions }, the
+// line null where it prints none.
+export function simSolve(text, positions = null) {
+    const args = ['--solve', text, ...(positions === null ? [] : ['--positions', String(positions)])];
+    const fields = Object.fromEntries(execFileSync(simPath, args, { encoding: 'utf8' })
+        .trimEnd().split('\n').map(line => line.split('\t')));
+    return { verdict: fields.verdict, line: fields.line ?? null, positions: Number(fields.positions) };
+}
+
+// What `vellumgard-sim --analyse TEXT` answers: the verdict after each number of commands, in order.
+export const simAnalyse = text => execFileSync(simPath, ['--analyse', text], { encoding: 'utf8' })
+    .trimEnd().split('\n').map(line => line.split('\t')[2]);
+
 // The state dumps in the sim's output, in order.
 export const simDumps = output =>
     simEvents(output).filter(event => event.kind === 'state').map(event => event.dump);

@@ -13,6 +13,8 @@
 //   reply     fourteen presses into the won battle, the computer's reply shown, the pointer on
 //             column 6, row 7, where the Bad Guy Leader would strike Poldrum down, 1280 x 800
 //   reply-phone  the same on a phone's screen, 390 x 844 at two device pixels per CSS pixel
+//   hint      twenty presses into the won battle, Can I still win? asked by its key on the board
+//             and its next press shown, the cursor on it, 1280 x 800
 import {
     boardPoint, launchBrowser, playCommand, playPress, pressBoard, readScript, serveSite,
     startBattle,
@@ -20,7 +22,7 @@ import {
 
 const [out, scene = 'start'] = process.argv.slice(2);
 const scenes = ['start', 'forecast', 'phone', 'menu', 'notice', 'end', 'replay', 'reply',
-                'reply-phone'];
+                'reply-phone', 'hint'];
 if (!out || !scenes.includes(scene)) {
     console.error(`usage: screenshot.mjs OUT.png [${scenes.join('|')}]`);
     process.exit(2);
@@ -60,6 +62,16 @@ try {
     } else if (scene === 'end') {
         await page.click('#file-menu');
         await playCommand(page, () => page.click('#exit-command'), { answer: () => 'Yes' });
+    } else if (scene === 'hint') {
+        for (const press of readScript('win.script').filter(c => c.kind === 'left').slice(0, 20)) {
+            await playPress(page, press);
+        }
+        await page.focus('#board-area');
+        await page.keyboard.press('h');
+        await page.waitForSelector('#hint-more:not([hidden])');
+        await page.keyboard.press('h');
+        await page.waitForFunction(() => !document.getElementById('hint-next').hidden);
+        rest = async () => {};  // the square's panel stays on the cursor's square
     } else if (scene === 'replay') {
         for (const press of readScript('win.script').filter(c => c.kind === 'left').slice(0, 20)) {
             await playPress(page, press);

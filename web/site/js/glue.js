@@ -190,3 +190,20 @@ export const replayTo = n => JSON.parse(text(loaded()._vg_replay_to(n)));
  * @returns {Replayed | null}
  */
 export const playFrom = () => JSON.parse(text(loaded()._vg_play_from()));
+/**
+ * While the player's battle waits for a command: `line`, a winning line the search found for it,
+ * shown as a replay at the present command in place of the player's battle, which stays as it is:
+ * the line's count of commands and the place shown, or the refusal. Between commands, so ccall
+ * may pass the text.
+ * @param {string} line
+ * @returns {import('../../module/BattleJson.js').ShowLine}
+ */
+export const showLine = line =>
+    JSON.parse(loaded().ccall('vg_show_line', 'string', ['string'], [line]));
+/**
+ * The line shown gives way to the player's battle again, as it was; null where none is shown.
+ * @returns {Replayed | null}
+ */
+export const leaveReplay = () => JSON.parse(text(loaded()._vg_leave_replay()));
+/** The whole record of the replay shown, every command of it; "" outside a replay. */
+export const replayRecord = () => text(loaded()._vg_replay_record());

@@ -8,7 +8,7 @@ import { drawLayer } from './layer.js';
 import { announce } from './live.js';
 import { restOn } from './panels.js';
 import { noticeLine, replyPhrase, squareSentence, turnLine, unitById } from './sentences.js';
-import { on, squares, state } from './state.js';
+import { on, squares, state, tell } from './state.js';
 
 /** @param {string} id */
 const byId = id => /** @type {HTMLElement} */ (document.getElementById(id));
@@ -45,6 +45,19 @@ function restOnCursor() {
     squareHeading.textContent = 'Under the cursor';
     restOn([state.cursor.x, state.cursor.y]);
     drawLayer();
+}
+
+/**
+ * Puts the cursor on square (x, y), which the square's panel then shows, and says `lead` and the
+ * square's sentence (the hint's next press).
+ * @param {number} x
+ * @param {number} y
+ * @param {string} lead
+ */
+export function cursorTo(x, y, lead) {
+    state.cursor = { x, y };
+    restOnCursor();
+    announce(`${lead} ${sentenceOf(x, y)}`, { kind: 'cursor' });
 }
 
 /** @param {number} x @param {number} y */
@@ -85,7 +98,9 @@ area.addEventListener('keydown', event => {
     }
     const rightPress = key === 'ContextMenu' || (key === 'F10' && event.shiftKey) ||
         key.toLowerCase() === 'i';
-    const ours = key in steps || key === 'Home' || key === 'Enter' || key === ' ' || rightPress;
+    const hintKey = key.toLowerCase() === 'h';
+    const ours = key in steps || key === 'Home' || key === 'Enter' || key === ' ' || rightPress ||
+        hintKey;
     // Nothing scrolls, and Enter, once the command's dialog has the focus, does not go on to press
     // its button.
     if (ours || scrolling.includes(key)) {
@@ -105,6 +120,10 @@ area.addEventListener('keydown', event => {
     } else if (key === 'Home') {
         toCurrentUnit();
         moveCursor(state.cursor.x, state.cursor.y);
+    } else if (hintKey) {
+        if (!event.repeat) {
+            tell('hintKey');
+        }
     } else if (!event.repeat) {
         if (rightPress) {
             keyMenuUntil = performance.now() + 1000;

@@ -21,7 +21,7 @@ const colours = {
     hover: '#ffffff', refused: 'rgba(255, 255, 255, 0.75)', attack: '#ffa090',
     give: '#86f090', acting: '#ffd23f', trail: 'rgba(255, 210, 63, 0.9)',
     playerLabel: 'rgba(18, 42, 96, 0.88)', computerLabel: 'rgba(112, 14, 14, 0.9)',
-    changed: '#ffd23f',
+    changed: '#ffd23f', hint: '#35d7ff',
     reply: '#6fdcff', replyCasing: 'rgba(0, 24, 34, 0.9)', replyInk: '#00222e',
 };
 
@@ -50,6 +50,7 @@ export function drawLayer() {
         drawReplyWalks(g, reply);
     }
     drawPointed(g);
+    drawHint(g);
     drawCursor(g);
     drawActor(g, battle);
     drawLabels(g, battle);
@@ -274,6 +275,32 @@ function drawPointed(g) {
             c.fill();
         }
     }
+}
+
+/**
+ * The next press of the winning line the hint shows: a ring of its own colour, dashed on a dark
+ * band, round the middle of its square, inside where the pointer's outline and the cursor's
+ * bands fall.
+ * @param {Geometry} g
+ */
+function drawHint(g) {
+    const square = state.hintSquare;
+    if (!square || state.replay) {
+        return;
+    }
+    const c = layerContext;
+    const { width } = g.box(square.x, square.y);
+    const [x, y] = g.centre(square.x, square.y);
+    c.beginPath();
+    c.arc(x, y, width * 0.27, 0, 2 * Math.PI);
+    c.lineWidth = g.line * 3.5;
+    c.strokeStyle = 'rgba(0, 0, 0, 0.8)';
+    c.stroke();
+    c.lineWidth = g.line * 2;
+    c.setLineDash([g.line * 3, g.line * 2]);
+    c.strokeStyle = colours.hint;
+    c.stroke();
+    c.setLineDash([]);
 }
 
 /**

@@ -102,6 +102,19 @@ window.vellumgard = Object.freeze({
     takeBack: () => later().record.takeBack(),
     /** @param {number} n */
     replayTo: n => later().replay.replayTo(n),
+    /**
+     * "Can I still win?" for the battle on the board: a promise of
+     * { verdict, next: { x, y } | null, line: TEXT | null, positions }, as vellumgard-sim --solve
+     * answers for record(); `positions` bounds the search (250,000 where not given).
+     * @param {{ positions?: number }} [options]
+     */
+    hint: options => later().hint.hint(options),
+    /**
+     * In a replay, the verdict after each of its commands: a promise of
+     * { verdicts: [...], lastWin, firstLost } (command counts; null where there is none), as
+     * vellumgard-sim --analyse answers for the replay's record.
+     */
+    analyse: () => later().analyse(),
 });
 
 // The layer and the panels, once the first picture is on the canvas.
@@ -186,6 +199,7 @@ function start() {
             showPanels();
             rest.record.showWithPanels();
             rest.replay.showWithPanels();
+            rest.hint.showWithPanels();
             performance.mark('vellumgard-first-panels');
             settleReady.resolve();
             rest.sayFirstTurn();

@@ -15,6 +15,8 @@ const byId = id => /** @type {HTMLElement} */ (document.getElementById(id));
 const replayPlaceElement = byId('replay-place');
 const replayNotices = byId('replay-notices');
 const playFromButton = byId('play-from');
+const leaveButton = /** @type {HTMLButtonElement} */ (byId('replay-leave'));
+const replayHeading = byId('replay-heading');
 const boardArea = byId('board-area');
 
 /** @returns {import('./state.js').Replay} the replay shown; its buttons show only with one */
@@ -38,7 +40,9 @@ export function openLink() {
     const shared = read('vg_load_replay', link);
     performance.measure('vellumgard-link', { start, end: performance.now() });
     if (!('error' in shared)) {
-        state.replay = { commands: shared.commands, shown: 0, ended: false, playing: 0 };
+        state.replay = {
+            commands: shared.commands, shown: 0, ended: false, playing: 0, line: false,
+        };
         disableMenu(true);  // nothing to exit from: the player's battle waits
         return true;
     }
@@ -53,6 +57,51 @@ export function showWithPanels() {
         showStep(0);
     }
 }
+
+/**
+ * While the player's battle waits for a command: `line`, the record of a winning line the search
+ * found for it, shown as a replay at the present command, the same bar stepping through it; the
+ * player's battle stays as it is until Play from here makes a point of the line the player's own,
+ * or Back to my battle shows it again. Returns the error where the line cannot be shown.
+ * @param {string} line
+ * @returns {string | null}
+ */
+export function openLine(line) {
+    const shown = glue.showLine(line);
+    if ('error' in shown) {
+        return shown.error;
+    }
+    state.replay = { commands: shown.commands, shown: shown.shown, ended: false, playing: 0,
+                     line: true };
+    disableMenu(true);
+    showKind();
+    showStep(shown.shown);
+    return null;
+}
+
+// The bar's heading and Back to my battle, as the replay is a link's or a line's.
+function showKind() {
+    const line = Boolean(state.replay?.line);
+    replayHeading.textContent = line ? 'The winning line' : 'Replay of a shared battle';
+    leaveButton.hidden = !line;
+}
+
+leaveButton.addEventListener('click', () => {
+    if (!state.replay?.line) {
+        return;
+    }
+    stopPlaying();
+    const back = glue.leaveReplay();
+    if (!back) {
+        return;
+    }
+    state.replay = null;
+    disableMenu(false);
+    showBattle(back.log, 'Back to your battle, as you left it.');
+    if (document.activeElement === leaveButton) {
+        boardArea.focus();
+    }
+});
 
 /**
  * The replay's battle after its first `shown` commands, with the last one's notices in the line

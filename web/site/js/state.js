@@ -10,8 +10,10 @@
 /** @typedef {import('../../module/BattleJson.js').Forecast} Forecast */
 /** @typedef {import('../../module/BattleJson.js').Reply} Reply */
 /**
- * A shared battle shown as a replay, until played from.
- * @typedef {{ commands: number, shown: number, ended: boolean, playing: number }} Replay
+ * A shared battle shown as a replay, until played from; or a winning line the search found, shown
+ * over the player's battle (`line`), until played from or left.
+ * @typedef {{ commands: number, shown: number, ended: boolean, playing: number, line: boolean }}
+ *   Replay
  */
 
 /** Columns and rows of the play area. */
@@ -28,6 +30,7 @@ export const squares = 12;
  *   layerRatio: number,
  *   cursor: { x: number, y: number }, keyboardEngaged: boolean,
  *   replay: Replay | null,
+ *   hintSquare: { x: number, y: number } | null,
  * }}
  */
 export const state = {
@@ -59,8 +62,10 @@ export const state = {
     // keyboard.js: the cursor's square; the board is played by keyboard (the cursor shows).
     cursor: { x: 0, y: 0 },
     keyboardEngaged: false,
-    // replay.js: the shared battle shown, or null.
+    // replay.js: the shared battle or the winning line shown, or null.
     replay: null,
+    // hint.js: the square of the next press of the winning line the hint shows, or null.
+    hintSquare: null,
 };
 
 /**
@@ -72,12 +77,15 @@ export const state = {
  *   (commands.js).
  * - end (line): the battle is over, with the line that says how (commands.js).
  * - problem (sentence): the page cannot go on (problem.js).
+ * - hintKey (): the board's key for "Can I still win?" was pressed (keyboard.js).
  * @typedef {{ commandStart: [string], commandDone: [string],
- *   replayed: [string, string[][]], end: [string], problem: [string] }} PageEvents
+ *   replayed: [string, string[][]], end: [string], problem: [string], hintKey: [] }} PageEvents
  */
 
 /** @type {{ [K in keyof PageEvents]: ((...args: PageEvents[K]) => void)[] }} */
-const listeners = { commandStart: [], commandDone: [], replayed: [], end: [], problem: [] };
+const listeners = {
+    commandStart: [], commandDone: [], replayed: [], end: [], problem: [], hintKey: [],
+};
 
 /**
  * @template {keyof PageEvents} K
