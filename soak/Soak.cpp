@@ -154,6 +154,17 @@ std::uint64_t battleSeed(std::uint64_t seed, std::int64_t battle) {
     return z ^ (z >> 31);
 }
 
+// Plays a chosen press as the window takes it, and gives it as the record keeps it.
+Command playPress(BattleState& state, BattleView& view, const Press& press) {
+    if (press.left) {
+        handleLeftClick(state, view, press.px, press.py);
+    } else {
+        handleRightClick(state, view, press.px, press.py);
+    }
+    return Command{press.left ? CommandKind::Left : CommandKind::Right, squareFromPixel(press.px),
+                   squareFromPixel(press.py)};
+}
+
 }  // namespace
 
 std::vector<Command> randomBattle(std::uint64_t seed, std::int64_t battle,
@@ -164,14 +175,7 @@ std::vector<Command> randomBattle(std::uint64_t seed, std::int64_t battle,
     PressChooser chooser(battleSeed(seed, battle));
     std::vector<Command> commands;
     for (std::int64_t command = 0; command < commandCap && !view.closed; ++command) {
-        const Press press = chooser.next(state);
-        commands.push_back(Command{press.left ? CommandKind::Left : CommandKind::Right,
-                                   squareFromPixel(press.px), squareFromPixel(press.py)});
-        if (press.left) {
-            handleLeftClick(state, view, press.px, press.py);
-        } else {
-            handleRightClick(state, view, press.px, press.py);
-        }
+        commands.push_back(playPress(state, view, chooser.next(state)));
     }
     return commands;
 }
@@ -256,13 +260,7 @@ Report run(const Settings& settings) {
         for (; command < settings.commandCap && !view.closed; ++command) {
             const Press press = chooser.next(state);
             script << (press.left ? "left " : "right ") << press.px << ' ' << press.py << '\n';
-            commands.push_back(Command{press.left ? CommandKind::Left : CommandKind::Right,
-                                       squareFromPixel(press.px), squareFromPixel(press.py)});
-            if (press.left) {
-                handleLeftClick(state, view, press.px, press.py);
-            } else {
-                handleRightClick(state, view, press.px, press.py);
-            }
+            commands.push_back(playPress(state, view, press));
             ++report.commands;
 
             std::vector<std::string> problems = findViolations(state, setUp, !view.closed);
