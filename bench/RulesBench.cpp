@@ -184,8 +184,8 @@ void BM_ReplyAsThePointerMoves(benchmark::State& bench) {
     std::size_t battle = 0;
     std::int32_t square = 0;
     for (auto _ : bench) {
-        const Reply reply = replyToLeftPress(battles[battle], square / Board::playSize,
-                                             square % Board::playSize);
+        const Reply reply =
+            replyToLeftPress(battles[battle], square / Board::playSize, square % Board::playSize);
         benchmark::DoNotOptimize(reply.nextUnit);
         if (++square == Board::playSize * Board::playSize) {
             square = 0;
@@ -231,12 +231,8 @@ BENCHMARK(BM_SimLongScript)->Unit(benchmark::kMillisecond);
 
 // The commands of the won battle, as its record holds them.
 std::vector<Command> wonBattleCommands() {
-    std::vector<Command> commands;
     std::istringstream script(readFile(VG_BATTLES_DIR "/win.script"));
-    DiscardBuffer discard;
-    std::ostream out(&discard);
-    sim::runScript(script, out, out, {}, [&](const Command& c) { commands.push_back(c); });
-    return commands;
+    return sim::scriptCommands(script);
 }
 
 // The won battle's record, as a resumed battle or a shared link hands it to the page: read (which

@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,11 +32,7 @@ std::int64_t fromEnvironment(const char* name, std::int64_t fallback) {
 
 std::vector<Command> scriptCommands(const std::string& name) {
     std::ifstream in(std::string(VG_BATTLES_DIR) + "/" + name + ".script");
-    std::ostringstream out;
-    std::ostringstream err;
-    std::vector<Command> commands;
-    sim::runScript(in, out, err, {}, [&](const Command& c) { commands.push_back(c); });
-    return commands;
+    return sim::scriptCommands(in);
 }
 
 // Every tenth position of a battle while it runs.

@@ -9,6 +9,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 namespace vg::sim {
 
@@ -96,6 +97,13 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err,
         return exitWriteFailed;
     }
     return exitOk;
+}
+
+std::vector<Command> scriptCommands(std::istream& in) {
+    std::ostringstream dropped;
+    std::vector<Command> commands;
+    runScript(in, dropped, dropped, {}, [&](const Command& c) { commands.push_back(c); });
+    return commands;
 }
 
 }  // namespace vg::sim

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <vector>
 
 namespace vg::sim {
 
@@ -27,5 +28,9 @@ using PlayObserver = std::function<void(const Command& command)>;
 
 int runScript(std::istream& in, std::ostream& out, std::ostream& err,
               const CommandObserver& afterCommand = {}, const PlayObserver& beforePlay = {});
+
+// The presses and exits the script on `in` plays, as the record holds them; what it prints is
+// dropped.
+std::vector<Command> scriptCommands(std::istream& in);
 
 }  // namespace vg::sim

@@ -14,7 +14,6 @@
 #include <functional>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -207,11 +206,7 @@ TEST(Solve, SaysUnknownWhenTheBudgetRunsOut) {
 
 std::vector<Command> scriptCommands(const std::string& name) {
     std::ifstream in(std::string(VG_BATTLES_DIR) + "/" + name + ".script");
-    std::ostringstream out;
-    std::ostringstream err;
-    std::vector<Command> commands;
-    sim::runScript(in, out, err, {}, [&](const Command& c) { commands.push_back(c); });
-    return commands;
+    return sim::scriptCommands(in);
 }
 
 // Every tenth position of the sim's won and lost battles: each win, written after the battle's
